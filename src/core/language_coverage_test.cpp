@@ -4,6 +4,7 @@
 
 #include "core/base/ini_file.h"
 #include "core/base/text.h"
+#include "core/keys/key_buttons.h"
 #include "core/keys/key_table.h"
 #include "core/keys/media_keys.h"
 #include "core/skin/language.h"
@@ -104,6 +105,30 @@ TEST(LanguageFiles, EnglishKeyNamesAreTheKeyTablesOwn) {
                       row.englishName)
                 << row.nameKey;
         }
+    }
+}
+
+// A user tells the drawn keys apart by their names: no two share one, none
+// is a bare position number ("K45"), and the Win keys and the Win-lock
+// function call the key the same.
+TEST(LanguageFiles, DrawnKeysHaveNamesAUserRecognises) {
+    for (const char* file : kLanguageFiles) {
+        const auto doc = loadShipped(file);
+        const auto name = [&](std::string_view key) {
+            return doc.value(text_keys::kTextSection, key).value_or("");
+        };
+        std::set<std::string> seen;
+        for (const KeyButton& button : KeyButtonTable()) {
+            const std::string text = name(KeyRowOf(button.code)->nameKey);
+            EXPECT_TRUE(seen.insert(text).second) << file << ": two keys are called " << text;
+            const bool positionNumber =
+                text.size() > 1 && text[0] == 'K' &&
+                text.find_first_not_of("0123456789", 1) == std::string::npos;
+            EXPECT_FALSE(positionNumber) << file << ": " << button.label << " is " << text;
+        }
+        const std::string win = name("IDS_KEYBOARD_LWIN");
+        EXPECT_NE(name("IDS_KEYBOARD_RWIN").find(win), std::string::npos) << file;
+        EXPECT_NE(name("FUNC_KEY_DESC1").find(win), std::string::npos) << file;
     }
 }
 

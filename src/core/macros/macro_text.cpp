@@ -26,6 +26,7 @@ constexpr std::array kArrowNames = {ArrowName{"Up", 0x148}, ArrowName{"Down", 0x
 
 // The most words a key name has ("Middle Button", "Page Up").
 constexpr std::size_t kMaxNameWords = 2;
+constexpr std::string_view kNameKeyPrefix = "IDS_KEYBOARD_";
 
 std::optional<KeyCode> codeOfHexName(std::string_view name) {
     if (name.size() < 3 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X')) {
@@ -117,9 +118,18 @@ std::string ActionNameOf(KeyCode code) {
             return std::string(a.name);
         }
     }
-    if (const KeyRow* row = KeyRowOf(code);
-        row != nullptr && KeyCodeOfActionName(row->englishName) == code) {
-        return std::string(row->englishName);
+    if (const KeyRow* row = KeyRowOf(code)) {
+        // The English name when a script can type it back as one; a printed
+        // legend of several marks goes by its name key's short form ("K45").
+        std::string_view shortName = row->nameKey;
+        if (shortName.starts_with(kNameKeyPrefix)) {
+            shortName.remove_prefix(kNameKeyPrefix.size());
+        }
+        for (const std::string_view name : {row->englishName, shortName}) {
+            if (words(name).size() <= kMaxNameWords && KeyCodeOfActionName(name) == code) {
+                return std::string(name);
+            }
+        }
     }
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%03X", static_cast<unsigned>(code));

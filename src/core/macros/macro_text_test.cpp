@@ -1,3 +1,4 @@
+#include "core/keys/key_table.h"
 #include "core/macros/macro_text.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,17 @@ TEST(MacroTextFormat, ReadsBackToTheSameActions) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         EXPECT_EQ(back.actions[i].keyCode, actions[i].keyCode) << i;
         EXPECT_EQ(back.actions[i].isRelease, actions[i].isRelease) << i;
+    }
+}
+
+TEST(MacroTextFormat, EveryKeyOfTheListReadsBack) {
+    for (std::uint16_t position = 0; position < kKeyListSize; ++position) {
+        const KeyCode code = KeyCodeOfListPosition(position);
+        const MacroAction action{0, code, 0};
+        const std::string text = FormatMacroActions({&action, 1});
+        const ParsedMacroActions back = ParseMacroActions(text);
+        ASSERT_TRUE(back.ok()) << text << ": " << back.error;
+        EXPECT_EQ(back.actions[0].keyCode, code) << text;
     }
 }
 

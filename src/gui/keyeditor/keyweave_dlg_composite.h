@@ -3,7 +3,7 @@
 // media and keyboard-function tabs, Clear, the on-screen keyboard, Apply, OK
 // and Cancel. It forwards every user action to the KeyEditorModel and draws
 // what the model answers; while the single-key tab shows it captures the
-// keyboard, grabbing it so that Super, Menu and Print Screen reach it.
+// keyboard, grabbing it so that Win, Menu and Print Screen reach it.
 
 #include "core/keyeditor/key_editor_model.h"
 #include "gui/keyeditor/composite_pictures.h"
