@@ -109,7 +109,8 @@ std::vector<std::size_t> ReadingOrder(std::span<const SkinRect> rects) {
     return out;
 }
 
-int NeighbourInDirection(std::span<const SkinRect> rects, std::size_t from, Direction direction) {
+int NeighbourInDirection(std::span<const SkinRect> rects, std::size_t from, Direction direction,
+                         std::span<const int> groups) {
     if (from >= rects.size()) {
         return -1;
     }
@@ -121,40 +122,49 @@ int NeighbourInDirection(std::span<const SkinRect> rects, std::size_t from, Dire
     const auto across = [&](const SkinRect& r) {
         return horizontal ? verticalSpan(r) : horizontalSpan(r);
     };
+    const auto groupOf = [&](std::size_t i) { return i < groups.size() ? groups[i] : 0; };
     const SkinRect& start = rects[from];
     // Distance along the direction between the centres; <= 0 is not that way.
     const auto ahead = [&](const SkinRect& r) {
         const int d = centre2(along(r)) - centre2(along(start));
         return forward ? d : -d;
     };
+    const auto inLine = [&](const SkinRect& r) { return overlaps(across(r), across(start)); };
     const auto candidate = [&](std::size_t i) {
         const SkinRect& r = rects[i];
         return i != from && r.width > 0 && r.height > 0 && ahead(r) > 0 &&
-               (!horizontal || overlaps(across(r), across(start)));
+               (horizontal ? inLine(r) : groupOf(i) == groupOf(from));
     };
 
-    // Up and down: the nearest row that way is where the move lands.
-    int rowDistance = std::numeric_limits<int>::max();
-    if (!horizontal) {
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            if (candidate(i)) {
-                rowDistance = std::min(rowDistance, ahead(rects[i]));
-            }
+    // Up and down keep to the keys in line with `from` while there are any:
+    // from a tall or wide key the move must not slip into a neighbouring column.
+    bool anyInLine = false;
+    int nearest = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (candidate(i)) {
+            anyInLine = anyInLine || inLine(rects[i]);
+        }
+    }
+    const auto usable = [&](std::size_t i) {
+        return candidate(i) && (!anyInLine || inLine(rects[i]));
+    };
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (usable(i)) {
+            nearest = std::min(nearest, ahead(rects[i]));
         }
     }
     int best = -1;
     std::pair<int, int> bestScore{std::numeric_limits<int>::max(), 0};
     for (std::size_t i = 0; i < rects.size(); ++i) {
-        if (!candidate(i)) {
+        if (!usable(i)) {
             continue;
         }
         const SkinRect& r = rects[i];
-        const int offset = std::abs(centre2(across(r)) - centre2(across(start)));
-        if (!horizontal && ahead(r) > rowDistance + along(start).end - along(start).begin) {
-            continue; // a row further on
+        if (ahead(r) > nearest + along(start).end - along(start).begin) {
+            continue; // a row or column further on
         }
-        const std::pair<int, int> score =
-            horizontal ? std::pair(ahead(r), offset) : std::pair(offset, ahead(r));
+        const std::pair<int, int> score{std::abs(centre2(across(r)) - centre2(across(start))),
+                                        ahead(r)};
         if (score < bestScore) {
             bestScore = score;
             best = static_cast<int>(i);

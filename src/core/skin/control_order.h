@@ -19,9 +19,13 @@ std::vector<std::size_t> ReadingOrder(std::span<const SkinRect> rects);
 enum class Direction { Left, Right, Up, Down };
 
 // The rectangle an arrow key moves to from `from`, or -1 when there is none
-// that way. Left and right stay on the rectangles that share some height with
-// `from`; up and down go to the nearest row that way and there to the
-// rectangle nearest in x. Empty rectangles are never chosen.
-int NeighbourInDirection(std::span<const SkinRect> rects, std::size_t from, Direction direction);
+// that way: the nearest one that way, and among those about as near the one
+// best in line with `from`. Left and right stay on the rectangles that share
+// some height with `from`; up and down prefer those that share some width
+// and stay inside the group `from` belongs to, so a column of keys beside
+// the keyboard (`groups`, one number per rectangle; empty: one group) is
+// entered and left only sideways. Empty rectangles are never chosen.
+int NeighbourInDirection(std::span<const SkinRect> rects, std::size_t from, Direction direction,
+                         std::span<const int> groups = {});
 
 } // namespace kw::skin

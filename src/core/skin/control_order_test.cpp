@@ -46,6 +46,39 @@ TEST(NeighbourInDirection, MovesByPositionOnTheDrawnKeyboard) {
     EXPECT_EQ(NeighbourInDirection(kKeys, kKeys.size(), Direction::Up), -1);
 }
 
+// A column of side keys left of the keyboard, rows not lined up with its rows:
+//   G1  Q W
+//   G2  A S
+//   G3
+TEST(NeighbourInDirection, ASideColumnIsEnteredAndLeftOnlySideways) {
+    const std::vector<SkinRect> keys = {
+        {0, 0, 10, 8},    // 0 G1
+        {0, 9, 10, 8},    // 1 G2
+        {0, 18, 10, 8},   // 2 G3
+        {14, 4, 10, 10},  // 3 Q
+        {24, 4, 10, 10},  // 4 W
+        {16, 14, 10, 10}, // 5 A
+        {26, 14, 10, 10}, // 6 S
+    };
+    const std::vector<int> groups = {1, 1, 1, 0, 0, 0, 0};
+    struct Case {
+        std::size_t from;
+        Direction direction;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, Direction::Down, 1},  {2, Direction::Up, 1},   {2, Direction::Down, -1},
+        {1, Direction::Right, 3}, {3, Direction::Left, 1}, {3, Direction::Up, -1},
+        {5, Direction::Down, -1}, {3, Direction::Down, 5}, {2, Direction::Right, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NeighbourInDirection(keys, c.from, c.direction, groups), c.expected)
+            << "from " << c.from << " direction " << static_cast<int>(c.direction);
+    }
+    // One group for all: Q's nearest key up is G1, which now may be chosen.
+    EXPECT_EQ(NeighbourInDirection(keys, 3, Direction::Up), 0);
+}
+
 TEST(ReadingOrder, VisitsEachRegionWholeBeforeTheNext) {
     const std::vector<SkinRect> controls = {
         {300, 380, 80, 20}, // 0 right card, first row

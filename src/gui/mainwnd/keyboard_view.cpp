@@ -200,13 +200,17 @@ bool CKeyboardView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     std::vector<skin::SkinRect> rects;
+    std::vector<int> groups;
     rects.reserve(keys.size());
+    groups.reserve(keys.size());
     for (const CPngButton* key : keys) {
         const QRect g = key->geometry();
         rects.push_back({g.x(), g.y(), g.width(), g.height()});
+        // The G-keys are a column of their own beside the keyboard.
+        groups.push_back(GKeyOrdinalOf(key->property("controlId").toInt()) >= 0 ? 1 : 0);
     }
     const int to = skin::NeighbourInDirection(rects, static_cast<std::size_t>(from - keys.begin()),
-                                              *direction);
+                                              *direction, groups);
     if (to >= 0) {
         CPngButton* key = keys[static_cast<std::size_t>(to)];
         setFocusKey(key);

@@ -1,6 +1,7 @@
 #include "core/mainwnd/flip_state.h"
 #include "gui/mainwnd/main_window_test_fixture.h"
 
+#include <QKeyEvent>
 #include <gmock/gmock.h>
 
 namespace kw::gui {
@@ -107,6 +108,70 @@ TEST_F(KeyboardViewTest, ArrowsFollowTheFlipState) {
     EXPECT_TRUE(key(kLeftArrowPicture).isVisible());
     EXPECT_NE(up, down);
     window.hide();
+}
+
+// Arrow keys on the drawn keyboard of the shipped skin: to the nearest key
+// that way, and the G-keys only from their own column or the keys beside it.
+TEST_F(KeyboardViewTest, ArrowsMoveAlongTheRowsOfTheDrawnKeyboard) {
+    enum : int {
+        G1 = 1000,
+        G2 = 1001,
+        G3 = 1002,
+        G4 = 1003,
+        G5 = 1004,
+        G9 = 1143,
+        Esc = 1022,
+        F3 = 1012,
+        One = 1030,
+        Four = 1033,
+        Tab = 1056,
+        Q = 1044,
+        Enter = 1070,
+        Backslash = 1042,
+        RightShift = 1081,
+        Space = 1090,
+        B = 1075,
+        Up = 1103,
+        Down = 1101,
+        End = 1098,
+        PadMinus = 1107,
+        PadPlus = 1111,
+        PadEnter = 1118,
+    };
+    struct Case {
+        int from;
+        Qt::Key arrow;
+        int to; // `from` again: there is none that way, the focus stays
+    };
+    const Case cases[] = {
+        {F3, Qt::Key_Down, Four},
+        {One, Qt::Key_Up, Esc},
+        {One, Qt::Key_Down, Q},
+        {G3, Qt::Key_Up, G2},
+        {G1, Qt::Key_Up, G1},
+        {G9, Qt::Key_Down, G9},
+        {G2, Qt::Key_Right, Esc},
+        {G4, Qt::Key_Right, Tab},
+        {Esc, Qt::Key_Left, G1},
+        {Tab, Qt::Key_Left, G5},
+        {PadPlus, Qt::Key_Up, PadMinus},
+        {PadEnter, Qt::Key_Up, PadPlus},
+        {Up, Qt::Key_Up, End},
+        {Up, Qt::Key_Down, Down},
+        {Space, Qt::Key_Up, B},
+        {Enter, Qt::Key_Up, Backslash},
+        {Enter, Qt::Key_Down, RightShift},
+    };
+    const auto focused = [this] {
+        return keys.FocusKey() ? keys.FocusKey()->property("controlId").toInt() : 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " " << c.arrow);
+        const int before = focused();
+        QKeyEvent press(QEvent::KeyPress, c.arrow, Qt::NoModifier);
+        QCoreApplication::sendEvent(&key(c.from), &press);
+        EXPECT_EQ(focused(), c.to == c.from ? before : c.to);
+    }
 }
 
 TEST_F(KeyboardViewTest, TooltipsAndMarksShowEachKeysFunction) {
