@@ -38,6 +38,8 @@ inline constexpr std::string_view MAIN_NO_DEVICE_PROMPT = "MAIN_NO_DEVICE_PROMPT
 inline constexpr std::string_view MAIN_PROMPT_DEFAULT = "MAIN_PROMPT_DEFAULT";
 inline constexpr std::string_view MAIN_PROMPT_INPORT = "MAIN_PROMPT_INPORT";
 inline constexpr std::string_view MAIN_DEFAULT_MATRIX_PROMPT = "MAIN_DEFAULT_MATRIX_PROMPT";
+// No browser opened the help page (its path follows).
+inline constexpr std::string_view HELP_NO_BROWSER = "HELP_NO_BROWSER";
 inline constexpr std::array kMainWindow = {
     MAIN_CAPTION,
     KEYBOARD_TRAY_DESC,
@@ -59,6 +61,7 @@ inline constexpr std::array kMainWindow = {
     MAIN_PROMPT_DEFAULT,
     MAIN_PROMPT_INPORT,
     MAIN_DEFAULT_MATRIX_PROMPT,
+    HELP_NO_BROWSER,
 };
 
 // Tray menu (Open 32771, About 32773, Exit 32774) and the main window's button

@@ -17,11 +17,12 @@ QString text(const Language& language, const char* key, int index) {
 
 } // namespace
 
-CAboutDlg::CAboutDlg(const Language& language, ShellActions& shell,
+CAboutDlg::CAboutDlg(const Language& language, ShellActions& shell, Prompter& prompter,
                      std::filesystem::path helpFolder, QString link)
-    : QDialog(nullptr), language_(language), shell_(shell), helpFolder_(std::move(helpFolder)),
-      firstLine_(new gui::ColorStatic(this)), secondLine_(new gui::ColorStatic(this)),
-      link_(new CHyperLink(shell, this)), ok_(new QPushButton(this)) {
+    : QDialog(nullptr), language_(language), shell_(shell), prompter_(prompter),
+      helpFolder_(std::move(helpFolder)), firstLine_(new gui::ColorStatic(this)),
+      secondLine_(new gui::ColorStatic(this)), link_(new CHyperLink(shell, this)),
+      ok_(new QPushButton(this)) {
     setModal(false);
     auto* icon = new QLabel(this);
     // Scaled to the screen's own pixels, so a high-density screen shows it sharp.
@@ -85,7 +86,7 @@ void CAboutDlg::LanguageChanged(int languageIndex) {
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        OpenHelp(shell_, helpFolder_);
+        OpenHelp(shell_, helpFolder_, prompter_, language_);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -17,8 +17,8 @@ namespace kw::app {
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    CAboutDlg(const Language& language, ShellActions& shell, std::filesystem::path helpFolder,
-              QString link);
+    CAboutDlg(const Language& language, ShellActions& shell, Prompter& prompter,
+              std::filesystem::path helpFolder, QString link);
 
     // False when it was already open (it is then only raised).
     bool Open();
@@ -39,6 +39,7 @@ protected:
 private:
     const Language& language_;
     ShellActions& shell_;
+    Prompter& prompter_;
     std::filesystem::path helpFolder_;
     gui::ColorStatic* firstLine_;
     gui::ColorStatic* secondLine_;

@@ -1,6 +1,7 @@
 #include "core/base/settings_store.h"
 #include "gui/app/about_dlg.h"
 #include "gui/skin/test_application.h"
+#include "testsupport/scripted_prompter.h"
 #include "testsupport/temp_dir.h"
 
 #include <QKeyEvent>
@@ -11,11 +12,15 @@ namespace {
 
 class RecordingShell : public ShellActions {
 public:
-    void openUrl(const QUrl& url) override { urls.push_back(url); }
+    bool openUrl(const QUrl& url) override {
+        urls.push_back(url);
+        return browser;
+    }
     bool startDetached(const QString& program, const QStringList&, const QString&) override {
         programs.push_back(program);
         return true;
     }
+    bool browser = true; // false: nothing on the desktop opens a page
     std::vector<QUrl> urls;
     std::vector<QString> programs;
 };
@@ -26,7 +31,8 @@ protected:
     SettingsStore settings{dir / "settings.ini"};
     Language language{kw::testing::programFolder(), settings, [] { return std::uint16_t{1033}; }};
     RecordingShell shell;
-    CAboutDlg about{language, shell, dir / "Help", "https://keyweave.example.org/"};
+    kw::testing::ScriptedPrompter prompter;
+    CAboutDlg about{language, shell, prompter, dir / "Help", "https://keyweave.example.org/"};
 };
 
 TEST_F(AboutDlgTest, OpeningTwiceLeavesOneWindowAndClosingAllowsANewOne) {
@@ -57,6 +63,15 @@ TEST_F(AboutDlgTest, LinkAndF1OpenTheirPages) {
     ASSERT_EQ(shell.urls.size(), 2u);
     EXPECT_EQ(shell.urls[0], QUrl("https://keyweave.example.org/"));
     EXPECT_EQ(shell.urls[1], QUrl::fromLocalFile(qtPath(dir / "Help" / "index.html")));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(AboutDlgTest, HelpWithoutABrowserSaysWhereThePageIs) {
+    shell.browser = false;
+    about.Open();
+    QTest::keyClick(&about, Qt::Key_F1);
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{language.text("HELP_NO_BROWSER") + "\n" +
+                                                          (dir / "Help" / "index.html").string()});
 }
 
 } // namespace

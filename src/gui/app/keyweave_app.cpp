@@ -191,7 +191,7 @@ int CKeyweaveApp::InitInstance() {
     }
 
     QtPrompter prompter;
-    CAboutDlg about(language, shell, paths.helpFolder,
+    CAboutDlg about(language, shell, prompter, paths.helpFolder,
                     QString::fromStdString(skin::SkinLayout::load(paths.mainSkinFile).link()));
     gui::MainWindowContext context{paths.programFolder,
                                    defaultDataHome(),

@@ -32,6 +32,16 @@ bool QtPrompter::askOkCancel(const std::string& text, const std::string& caption
                                 QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+void QtPrompter::closeMessage(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible() && box->text() == shown) {
+            box->done(QMessageBox::Ok);
+        }
+    }
+}
+
 void QtPrompter::showMessageWithCopy(const std::string& text, const std::string& copyText,
                                      const std::string& copyCaption) {
     QMessageBox box(QMessageBox::Information, QString(), QString::fromStdString(text),

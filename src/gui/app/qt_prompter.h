@@ -19,6 +19,9 @@ public:
     // `copyText` on the clipboard and leaves the message open.
     virtual void showMessageWithCopy(const std::string& text, const std::string& copyText,
                                      const std::string& copyCaption);
+    // Closes a message that shows `text` and is still open (what it said is
+    // over); other messages stay.
+    virtual void closeMessage(const std::string& text);
 };
 
 } // namespace kw::app

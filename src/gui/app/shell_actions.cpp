@@ -1,12 +1,14 @@
 #include "gui/app/shell_actions.h"
 
+#include "core/skin/text_keys.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 
 namespace kw::app {
 
-void ShellActions::openUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool ShellActions::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 bool ShellActions::startDetached(const QString& program, const QStringList& arguments,
@@ -20,8 +22,12 @@ QString qtPath(const std::filesystem::path& path) {
                              static_cast<qsizetype>(text.size()));
 }
 
-void OpenHelp(ShellActions& shell, const std::filesystem::path& helpFolder) {
-    shell.openUrl(QUrl::fromLocalFile(qtPath(helpFolder / "index.html")));
+void OpenHelp(ShellActions& shell, const std::filesystem::path& helpFolder, Prompter& prompter,
+              const Language& language) {
+    const std::filesystem::path page = helpFolder / "index.html";
+    if (!shell.openUrl(QUrl::fromLocalFile(qtPath(page)))) {
+        prompter.showMessage(language.text(text_keys::HELP_NO_BROWSER) + "\n" + page.string());
+    }
 }
 
 void StartKeyDaemon(ShellActions& shell, const std::filesystem::path& daemonPath) {

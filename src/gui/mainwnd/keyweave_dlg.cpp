@@ -282,12 +282,15 @@ void CKeyweaveDlg::placeSkinElements() {
 
     connect(Control(kIdOk), &QAbstractButton::clicked, this, &CKeyweaveDlg::OnOK);
     connect(Control(kIdCancel), &QAbstractButton::clicked, this, &QWidget::hide);
-    connect(Control(kIdHelp), &QAbstractButton::clicked, this,
-            [this] { app::OpenHelp(context_.shell, helpFolder()); });
+    connect(Control(kIdHelp), &QAbstractButton::clicked, this, [this] { openHelp(); });
 }
 
 std::filesystem::path CKeyweaveDlg::helpFolder() const {
     return context_.programFolder / "Help";
+}
+
+void CKeyweaveDlg::openHelp() {
+    app::OpenHelp(context_.shell, helpFolder(), context_.prompter, context_.language);
 }
 
 CPngButton* CKeyweaveDlg::Control(int id) const {
@@ -596,7 +599,7 @@ bool CKeyweaveDlg::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key == Qt::Key_F1 && event->type() == QEvent::KeyPress) {
-            app::OpenHelp(context_.shell, helpFolder());
+            openHelp();
             return true;
         }
     }

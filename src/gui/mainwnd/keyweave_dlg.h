@@ -192,6 +192,7 @@ private:
     void OnOK();
     // The help page and the update tool live there.
     std::filesystem::path helpFolder() const;
+    void openHelp();
     void runPreviewTimer();
     bool previewWanted() const;
     void showBusyFrame();

@@ -283,6 +283,12 @@ TEST_F(KeyweaveDlgTest, EnterAndEscapeNeverCloseArrowsOnlyInTheEffectSelectorF1H
     QTest::keyClick(other, Qt::Key_F1);
     ASSERT_EQ(shell.urls.size(), 1u);
     EXPECT_TRUE(shell.urls[0].toLocalFile().endsWith("Help/index.html"));
+    // Without a browser the user learns where the page is.
+    shell.browser = false;
+    QTest::keyClick(other, Qt::Key_F1);
+    EXPECT_EQ(prompter.messages,
+              std::vector<std::string>{text("HELP_NO_BROWSER") + "\n" +
+                                       shell.urls[1].toLocalFile().toStdString()});
 
     // The window's own dialogs (a file chooser, say) keep Enter and Escape.
     QDialog child(&window);

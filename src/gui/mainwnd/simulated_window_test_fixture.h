@@ -47,13 +47,17 @@ public:
 
 class RecordingShell : public app::ShellActions {
 public:
-    void openUrl(const QUrl& url) override { urls.push_back(url); }
+    bool openUrl(const QUrl& url) override {
+        urls.push_back(url);
+        return browser;
+    }
     bool startDetached(const QString& program, const QStringList& arguments,
                        const QString&) override {
         started.push_back(program + " " + arguments.join(' '));
         return startResult;
     }
     bool startResult = true; // false: the program could not be started
+    bool browser = true;     // false: nothing on the desktop opens a page
     std::vector<QUrl> urls;
     std::vector<QString> started;
 };
@@ -93,7 +97,7 @@ protected:
     DeviceImage deviceImage;
     ScriptedWindowPrompter prompter;
     RecordingShell shell;
-    app::CAboutDlg about{language, shell, dir / "Help", "https://keyweave.example.org/"};
+    app::CAboutDlg about{language, shell, prompter, dir / "Help", "https://keyweave.example.org/"};
     std::vector<int> exits;
     bool released = false;
     MainWindowContext context{kw::testing::programFolder(),
