@@ -38,6 +38,8 @@ inline constexpr std::string_view MAIN_NO_DEVICE_PROMPT = "MAIN_NO_DEVICE_PROMPT
 inline constexpr std::string_view MAIN_PROMPT_DEFAULT = "MAIN_PROMPT_DEFAULT";
 inline constexpr std::string_view MAIN_PROMPT_INPORT = "MAIN_PROMPT_INPORT";
 inline constexpr std::string_view MAIN_DEFAULT_MATRIX_PROMPT = "MAIN_DEFAULT_MATRIX_PROMPT";
+// Added to MAIN_PROMPT_DEFAULT while edits wait to be applied.
+inline constexpr std::string_view MAIN_PROMPT_DEFAULT_PENDING = "MAIN_PROMPT_DEFAULT_PENDING";
 // No browser opened the help page (its path follows).
 inline constexpr std::string_view HELP_NO_BROWSER = "HELP_NO_BROWSER";
 inline constexpr std::array kMainWindow = {
@@ -61,6 +63,7 @@ inline constexpr std::array kMainWindow = {
     MAIN_PROMPT_DEFAULT,
     MAIN_PROMPT_INPORT,
     MAIN_DEFAULT_MATRIX_PROMPT,
+    MAIN_PROMPT_DEFAULT_PENDING,
     HELP_NO_BROWSER,
 };
 
@@ -116,8 +119,16 @@ inline constexpr std::string_view PROFILE_NEW = "PROFILE_NEW";
 inline constexpr std::string_view PROFILE_FORMAT_ERROR = "PROFILE_FORMAT_ERROR";
 inline constexpr std::string_view PROFILE_SELECT_PROMPT = "PROFILE_SELECT_PROMPT";
 inline constexpr std::string_view PROFILE_SEELCT_PROMPT2 = "PROFILE_SEELCT_PROMPT2";
-inline constexpr std::array kProfiles = {PROFILE_NEW, PROFILE_FORMAT_ERROR, PROFILE_SELECT_PROMPT,
-                                         PROFILE_SEELCT_PROMPT2};
+// Restoring a profile file replaces all three profiles: asked first ("%s" is
+// the file's name), with a line added while edits wait to be applied.
+inline constexpr std::string_view PROFILE_RESTORE_PROMPT = "PROFILE_RESTORE_PROMPT";
+inline constexpr std::string_view PENDING_EDITS_LOST = "PENDING_EDITS_LOST";
+inline constexpr std::array kProfiles = {PROFILE_NEW,
+                                         PROFILE_FORMAT_ERROR,
+                                         PROFILE_SELECT_PROMPT,
+                                         PROFILE_SEELCT_PROMPT2,
+                                         PROFILE_RESTORE_PROMPT,
+                                         PENDING_EDITS_LOST};
 
 // Apply pipeline.
 inline constexpr std::string_view EXTRA_MACRO_TOO_LONG = "EXTRA_MACRO_TOO_LONG";
@@ -291,7 +302,8 @@ inline constexpr std::array<std::span<const std::string_view>, 14> kTextGroups =
 // "%s".
 inline constexpr std::array kIntegerFormats = {UNKNOWN_KEY, MACRO_ERR_MAX,
                                                MACRO_ACTION_ERR_DELAY_MAX, ACCESS_RATE_HZ};
-inline constexpr std::array kTextFormats = {PROFILE_FORMAT_ERROR, KEYBOARD_BUSY};
+inline constexpr std::array kTextFormats = {PROFILE_FORMAT_ERROR, KEYBOARD_BUSY,
+                                            PROFILE_RESTORE_PROMPT};
 
 // Section "LIGHT": captions of the lighting group and of the report rate.
 inline constexpr std::string_view LIGHT_TITLE = "Deng";

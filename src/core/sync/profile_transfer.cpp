@@ -2,6 +2,7 @@
 
 #include "core/config/config_file.h"
 #include "core/config/profile_file.h"
+#include "core/skin/text_keys.h"
 #include "core/sync/apply_pipeline.h"
 
 #include <mutex>
@@ -12,11 +13,18 @@ int ExportProfileFile(ConfigImage& image, const std::filesystem::path& file) {
     return WriteProfileFile(image, file);
 }
 
-int ImportProfileFile(SyncContext& context, const std::filesystem::path& file) {
+namespace {
+
+bool isValid(SyncContext& context, const std::filesystem::path& file) {
     if (ValidateProfileFile(file, context.prompter, context.language) != kProfileValid) {
         context.showText("MAIN_PROMPT_INPORT");
-        return 0;
+        return false;
     }
+    return true;
+}
+
+// Loads a validated file and writes it to the keyboard.
+int importValidFile(SyncContext& context, const std::filesystem::path& file) {
     KeyboardLockGuard held(context.transport.sequenceLock());
     if (!held.held()) {
         context.showKeyboardBusy(held.holder());
@@ -47,6 +55,29 @@ int ImportProfileFile(SyncContext& context, const std::filesystem::path& file) {
     // Undo never goes back across a loaded file.
     context.forgetEdits();
     return written;
+}
+
+} // namespace
+
+int ImportProfileFile(SyncContext& context, const std::filesystem::path& file) {
+    return isValid(context, file) ? importValidFile(context, file) : 0;
+}
+
+int RestoreProfileFile(SyncContext& context, const std::filesystem::path& file) {
+    if (!isValid(context, file)) {
+        return 0;
+    }
+    const std::u8string name = file.filename().u8string();
+    std::string question =
+        Language::formatWithText(context.language.text(text_keys::PROFILE_RESTORE_PROMPT),
+                                 std::string(name.begin(), name.end()));
+    if (context.modified.isSet()) {
+        question += "\n\n" + context.language.text(text_keys::PENDING_EDITS_LOST);
+    }
+    if (!context.prompter.askYesNo(question)) {
+        return 0;
+    }
+    return importValidFile(context, file);
 }
 
 } // namespace kw

@@ -19,4 +19,11 @@ int ExportProfileFile(ConfigImage& image, const std::filesystem::path& file);
 // holds the file's configuration; the modified flag is cleared only then.
 int ImportProfileFile(SyncContext& context, const std::filesystem::path& file);
 
+// The window's restore of a profile file: as ImportProfileFile, but a valid
+// file is only loaded once the user said Yes to "PROFILE_RESTORE_PROMPT",
+// which names it and says that all three profiles' keys and macros are
+// replaced for good (and "PENDING_EDITS_LOST" while edits wait to be
+// applied). 0 with nothing changed when the answer is No.
+int RestoreProfileFile(SyncContext& context, const std::filesystem::path& file);
+
 } // namespace kw

@@ -65,6 +65,47 @@ TEST_F(ProfileTransferTest, ImportWritesEveryProfileAndTheMacros) {
     EXPECT_GE(keyRedraws, 2);
 }
 
+// The window's restore asks first, naming the file, and says what is lost.
+TEST_F(ProfileTransferTest, RestoreAsksFirstAndNoChangesNothing) {
+    struct Case {
+        const char* name;
+        bool edited;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"no edits, No", false, false},
+        {"edits waiting, No", true, false},
+        {"edits waiting, Yes", true, true},
+    };
+    const auto file = profileWithMacros(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefreshFromKeyboard(context);
+        if (c.edited) {
+            modified.set();
+        }
+        prompter.questions.clear();
+        prompter.answers = {c.answer};
+        link.keyboard.clearLog();
+
+        EXPECT_EQ(RestoreProfileFile(context, file), c.answer ? 1 : 0);
+
+        std::string question =
+            Language::formatWithText(language.text("PROFILE_RESTORE_PROMPT"), "five.fwc");
+        if (c.edited) {
+            question += "\n\n" + language.text("PENDING_EDITS_LOST");
+        }
+        EXPECT_THAT(prompter.questions, ElementsAre(question));
+        EXPECT_EQ(config.macros.size(), c.answer ? 3u : 0u);
+        EXPECT_EQ(sent().empty(), !c.answer);
+        EXPECT_EQ(modified.isSet(), c.edited && !c.answer);
+    }
+    // A file that is no profile file is refused before anything is asked.
+    prompter.questions.clear();
+    EXPECT_EQ(RestoreProfileFile(context, files / "absent.fwc"), 0);
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
 TEST_F(ProfileTransferTest, UnusableFilesLeaveEverythingAsItWas) {
     const auto invalid = files / "invalid.fwc";
     auto bytes = *readFileBytes(profileWithMacros(1));

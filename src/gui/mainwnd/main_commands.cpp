@@ -396,7 +396,11 @@ int CMainCommands::MarkProfileButtons() {
 }
 
 int CMainCommands::RestoreDefaults() {
-    if (!context_.prompter.askYesNo(context_.language.text("MAIN_PROMPT_DEFAULT"))) {
+    std::string question = context_.language.text(text_keys::MAIN_PROMPT_DEFAULT);
+    if (context_.modified.isSet()) {
+        question += "\n\n" + context_.language.text(text_keys::MAIN_PROMPT_DEFAULT_PENDING);
+    }
+    if (!context_.prompter.askYesNo(question)) {
         return 0;
     }
     // Without a known active profile there is no profile to clear.
@@ -456,7 +460,7 @@ int CMainCommands::ImportProfileFile() {
     if (file.empty()) {
         return 0;
     }
-    return kw::ImportProfileFile(context_, file);
+    return kw::RestoreProfileFile(context_, file);
 }
 
 int CMainCommands::ExportProfileFile() {

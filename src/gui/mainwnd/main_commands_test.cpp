@@ -93,6 +93,16 @@ TEST_F(MainCommandsTest, RestoreDefaultsAnsweredNoChangesNothing) {
     EXPECT_EQ(config.entry(0, 0x1E)->type, KeyEntryType::KeyDisabled);
     EXPECT_TRUE(key(1058).IsSelected());
     EXPECT_TRUE(sent().empty());
+
+    // With edits waiting the question says what becomes of them.
+    modified.set();
+    prompter.questions.clear();
+    prompter.answers = {false};
+    key(1138).click();
+    EXPECT_THAT(prompter.questions, ElementsAre(language.text("MAIN_PROMPT_DEFAULT") + "\n\n" +
+                                                language.text("MAIN_PROMPT_DEFAULT_PENDING")));
+    EXPECT_TRUE(modified.isSet());
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(MainCommandsTest, RestoreDefaultsAnsweredYesWritesTheKeyboardAtOnce) {
@@ -159,7 +169,9 @@ TEST_F(MainCommandsTest, ExportThenImportRestoresTheConfiguration) {
     setEntry(0x1E, {});
     modified.set();
     files.answers = {file};
+    prompter.answers = {true};
     mainCommands.Command(32776);
+    EXPECT_EQ(prompter.questions.size(), 1u) << "the restore asks first";
     EXPECT_EQ(config.entry(0, 0x1E)->type, KeyEntryType::KeyDisabled);
     EXPECT_TRUE(key(1058).IsSelected()) << "key buttons not redrawn";
     EXPECT_FALSE(key(1006).isEnabled());
@@ -168,6 +180,7 @@ TEST_F(MainCommandsTest, ExportThenImportRestoresTheConfiguration) {
     mainCommands.Command(32776); // cancelled dialog
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(prompter.questions.size(), 1u);
 }
 
 TEST_F(MainCommandsTest, ApplyButtonFollowsTheModifiedFlag) {
