@@ -8,6 +8,7 @@
 #include "core/sync/apply_pipeline.h"
 #include "core/sync/keyboard_refresh.h"
 #include "core/sync/profile_switch.h"
+#include "core/sync/profile_transfer.h"
 
 #include <charconv>
 #include <string>
@@ -15,6 +16,9 @@
 namespace kw {
 
 namespace {
+
+// More rows than anyone keeps; a damaged count is not believed beyond it.
+constexpr int kMaxStoredRows = 10000;
 
 std::string utf8(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -49,9 +53,27 @@ ProfileManagerModel::ProfileManagerModel(SyncContext& context, SettingsStore& se
 
 void ProfileManagerModel::Open() {
     rows_.assign(kProfileCount, context_.configFile());
+    readStoredFiles();
     const int profile = context_.keyboard.currentProfile.load();
-    activeRow_ = validRow(profile) ? profile : -1;
+    activeRow_ = profile >= 0 && profile < kProfileCount ? profile : -1;
     unapplied_ = false;
+}
+
+void ProfileManagerModel::readStoredFiles() {
+    const std::filesystem::path configFile = rows_.front();
+    const int count = settings_.readProfileInt(kProfileListSection, entryName(0), 0);
+    for (int number = 1; number <= count && number < kMaxStoredRows; ++number) {
+        const std::string text =
+            settings_.readProfileString(kProfileListSection, entryName(number), "");
+        const std::filesystem::path file(std::u8string(text.begin(), text.end()));
+        std::error_code error;
+        // The keyboard's own rows are there already; a file since removed is
+        // simply no longer offered.
+        if (text.empty() || file == configFile || !std::filesystem::is_regular_file(file, error)) {
+            continue;
+        }
+        rows_.push_back(file);
+    }
 }
 
 int ProfileManagerModel::New(const std::filesystem::path& file) {
@@ -90,6 +112,9 @@ void ProfileManagerModel::MarkActive(int row) {
 }
 
 int ProfileManagerModel::Apply() {
+    if (activeRow_ >= kProfileCount && validRow(activeRow_)) {
+        return restoreMarkedFile();
+    }
     // Mends a fault in the dialog's design: the re-read below replaces the
     // image with the keyboard's and silently dropped the window's unapplied
     // edits. The user now decides first, as a profile switch asks.
@@ -120,6 +145,16 @@ int ProfileManagerModel::Apply() {
     unapplied_ = false;
     context_.modified.clear();
     return fromKeyboard ? 1 : 0;
+}
+
+int ProfileManagerModel::restoreMarkedFile() {
+    writeStoredList();
+    // The restore asks first; its question covers the window's unapplied edits.
+    const int restored = RestoreProfileFile(context_, rows_[static_cast<std::size_t>(activeRow_)]);
+    const int profile = context_.keyboard.currentProfile.load();
+    activeRow_ = profile >= 0 && profile < kProfileCount ? profile : -1;
+    unapplied_ = false;
+    return restored;
 }
 
 void ProfileManagerModel::ProfileSelected(int profile) {

@@ -5,9 +5,9 @@
 // forwards the user's actions; the file dialogs stay with it.
 //
 // The first three rows stand for the keyboard's three profiles, which all
-// live in the configuration file; the rows the user adds are only listed and
-// remembered: Apply switches the keyboard to a marked row 0..2 and never loads
-// a row's file.
+// live in the configuration file; the rows after them are profile files the
+// user keeps, remembered between openings. Apply switches the keyboard to a
+// marked row 0..2, or restores a marked file row to the keyboard.
 
 #include "core/base/settings_store.h"
 #include "core/sync/sync_context.h"
@@ -34,8 +34,9 @@ public:
     // The context and the store outlive the model.
     ProfileManagerModel(SyncContext& context, SettingsStore& settings);
 
-    // Opening: three rows of the configuration file, the cached active
-    // profile's row marked (none while it is unknown); nothing to apply.
+    // Opening: three rows of the configuration file, then the user's files
+    // from the stored list (those no longer there are left out), the cached
+    // active profile's row marked (none while it is unknown); nothing to apply.
     void Open();
 
     // Writes a new default profile file at `file` (atomically) and appends a
@@ -56,6 +57,9 @@ public:
     // image came from the keyboard; 0 when it could not be read (the list is
     // written all the same), or when the user chose to apply the window's
     // edits and that failed: then nothing else is done, so no edit is lost.
+    // With a file row marked, Apply writes the list and restores that file
+    // as the window's restore does (asking first); the mark then returns to
+    // the keyboard's active profile. 1 when the keyboard holds the file.
     int Apply();
     // Cancel: nothing is applied or written.
     void Cancel() { unapplied_ = false; }
@@ -75,7 +79,9 @@ public:
 
 private:
     bool validRow(int row) const { return row >= 0 && row < rowCount(); }
+    void readStoredFiles();
     void writeStoredList();
+    int restoreMarkedFile();
 
     SyncContext& context_;
     SettingsStore& settings_;

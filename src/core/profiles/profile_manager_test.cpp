@@ -142,7 +142,7 @@ TEST_F(ProfileManagerTest, LoadListsAnyFileUnchecked) {
 }
 
 // Rows 3 and 4 are a valid profile file that differs from the keyboard and a
-// file that is no profile file; neither is ever loaded.
+// file that is no profile file; unmarked, neither is loaded.
 TEST_F(ProfileManagerTest, ApplySwitchesTheKeyboardOnlyToAMarkedProfileRow) {
     ConfigImage other;
     other.createDefaultBlock();
@@ -156,7 +156,7 @@ TEST_F(ProfileManagerTest, ApplySwitchesTheKeyboardOnlyToAMarkedProfileRow) {
     struct Case {
         int marked;
         int profile; // the keyboard's afterwards; it starts at 1
-    } cases[] = {{2, 2}, {0, 0}, {-1, 1}, {3, 1}, {4, 1}};
+    } cases[] = {{2, 2}, {0, 0}, {-1, 1}};
     for (const auto& c : cases) {
         ASSERT_EQ(SetActiveProfile(link.transport, keyboard, 1), 1);
         manager.Open();
@@ -178,6 +178,76 @@ TEST_F(ProfileManagerTest, ApplySwitchesTheKeyboardOnlyToAMarkedProfileRow) {
         EXPECT_FALSE(manager.unappliedChanges());
     }
     EXPECT_TRUE(prompter.questions.empty());
+}
+
+// A marked file row means: restore that file to the keyboard, asking first.
+TEST_F(ProfileManagerTest, ApplyWithAFileRowMarkedRestoresThatFile) {
+    ConfigImage other;
+    other.createDefaultBlock();
+    other.entry(0, KeyIndexOf(kEscape))->type = KeyEntryType::KeyDisabled;
+    const auto valid = dataHome / "other.fwc";
+    ASSERT_EQ(WriteProfileFile(other, valid), 1);
+    const auto invalid = dataHome / "garbage.fwc";
+    ASSERT_TRUE(writeFileAtomically(invalid, std::string_view("garbage")));
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        bool answer;
+        std::size_t questions;
+        KeyEntryType escape; // afterwards, in the image and on the keyboard
+    } cases[] = {
+        {"restored", valid, true, 1, KeyEntryType::KeyDisabled},
+        {"answered No", valid, false, 1, KeyEntryType::KeyDefault},
+        {"no profile file", invalid, true, 0, KeyEntryType::KeyDefault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.keyboard.setMemory(sim::KeyboardMemory::factory());
+        RefreshFromKeyboard(context);
+        ASSERT_EQ(SetActiveProfile(link.transport, keyboard, 1), 1);
+        std::filesystem::remove(settings.file()); // no files from the case before
+        manager.Open();
+        manager.Load(c.file);
+        manager.MarkActive(3);
+        prompter.answers = {c.answer};
+        prompter.questions.clear();
+        link.keyboard.clearLog();
+
+        EXPECT_EQ(manager.Apply(), c.questions == 1 && c.answer ? 1 : 0);
+
+        EXPECT_EQ(prompter.questions.size(), c.questions);
+        EXPECT_EQ(escapeType(0), c.escape);
+        RefreshFromKeyboard(context);
+        EXPECT_EQ(escapeType(0), c.escape) << "on the keyboard";
+        EXPECT_EQ(keyboardProfile(), 1) << "the active profile stays";
+        EXPECT_EQ(manager.activeRow(), 1) << "the mark returns to it";
+        EXPECT_FALSE(manager.unappliedChanges());
+        EXPECT_EQ(storedList().at("PROFILE04"), c.file.string());
+    }
+}
+
+// The files the user added are there again the next time the manager opens,
+// except those that are gone.
+TEST_F(ProfileManagerTest, OpenReadsTheUsersFilesBack) {
+    const auto made = dataHome / "made.fwc";
+    const auto kept = dataHome / "kept.fwc";
+    const auto gone = dataHome / "gone.fwc";
+    ASSERT_TRUE(writeFileAtomically(kept, std::string_view("any bytes")));
+    manager.Open();
+    ASSERT_EQ(manager.New(made), 1);
+    manager.Load(gone);
+    manager.Load(kept);
+    manager.Apply();
+
+    manager.Open();
+
+    const auto cfg = context.configFile();
+    EXPECT_THAT(manager.rows(), ElementsAre(cfg, cfg, cfg, made, kept));
+    EXPECT_FALSE(manager.unappliedChanges());
+    EXPECT_TRUE(prompter.messages.empty());
+    keyboard.currentProfile = 3; // a row number of a file, not a profile
+    manager.Open();
+    EXPECT_EQ(manager.activeRow(), -1);
 }
 
 TEST_F(ProfileManagerTest, ApplyRereadsTheConfigurationFromTheKeyboard) {
