@@ -281,12 +281,19 @@ inline constexpr std::string_view UPDATE_ERR_BOOT = "UPDATE_ERR_BOOT";
 inline constexpr std::string_view UPDATE_ERR_RUN = "UPDATE_ERR_RUN";
 inline constexpr std::string_view UPDATE_BACKUP_OK = "UPDATE_BACKUP_OK";
 inline constexpr std::string_view UPDATE_BACKUP_FAILED = "UPDATE_BACKUP_FAILED";
+// The empty path field, the buttons' tips, the question before boot mode ("%s": the program).
+inline constexpr std::string_view UPDATE_PLACEHOLDER = "UPDATE_PLACEHOLDER";
+inline constexpr std::string_view UPDATE_BACKUP_TIP = "UPDATE_BACKUP_TIP";
+inline constexpr std::string_view UPDATE_START_TIP = "UPDATE_START_TIP";
+inline constexpr std::string_view UPDATE_CANCEL_TIP = "UPDATE_CANCEL_TIP";
+inline constexpr std::string_view UPDATE_CONFIRM = "UPDATE_CONFIRM";
 inline constexpr std::array kManagerAndUpdate = {
     PROFILE_MANAGER_TITLE, PROFILE_COLUMN_ACTIVE, PROFILE_COLUMN_NAME,  PROFILE_COLUMN_PATH,
     PROFILE_ADD,           PROFILE_LOAD,          PROFILE_DELETE,       PROFILE_NEW_FAILED,
     MENU_UPDATE,           UPDATE_TITLE,          UPDATE_OPEN,          UPDATE_BACKUP,
     UPDATE_START,          UPDATE_CANCEL,         UPDATE_ERR_FILE,      UPDATE_ERR_BOOT,
-    UPDATE_ERR_RUN,        UPDATE_BACKUP_OK,      UPDATE_BACKUP_FAILED,
+    UPDATE_ERR_RUN,        UPDATE_BACKUP_OK,      UPDATE_BACKUP_FAILED, UPDATE_PLACEHOLDER,
+    UPDATE_BACKUP_TIP,     UPDATE_START_TIP,      UPDATE_CANCEL_TIP,    UPDATE_CONFIRM,
 };
 
 // Every group of section "TEXT" above, for code that walks them all.
@@ -303,7 +310,7 @@ inline constexpr std::array<std::span<const std::string_view>, 14> kTextGroups =
 inline constexpr std::array kIntegerFormats = {UNKNOWN_KEY, MACRO_ERR_MAX,
                                                MACRO_ACTION_ERR_DELAY_MAX, ACCESS_RATE_HZ};
 inline constexpr std::array kTextFormats = {PROFILE_FORMAT_ERROR, KEYBOARD_BUSY,
-                                            PROFILE_RESTORE_PROMPT};
+                                            PROFILE_RESTORE_PROMPT, UPDATE_CONFIRM};
 
 // Section "LIGHT": captions of the lighting group and of the report rate.
 inline constexpr std::string_view LIGHT_TITLE = "Deng";

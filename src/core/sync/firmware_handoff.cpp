@@ -47,6 +47,13 @@ UpdateOutcome StartFirmwareUpdate(Transport& transport, std::filesystem::path& c
         prompter.showMessage(UpdateMessage(kChooseProgram, tk::UPDATE_ERR_FILE, language));
         return UpdateOutcome::NoProgram;
     }
+    // In boot mode the keyboard stops typing until the update program is
+    // done with it: the user decides, with the backup in mind.
+    const std::u8string name = chosenProgram.filename().u8string();
+    if (!prompter.askYesNo(Language::formatWithText(language.text(tk::UPDATE_CONFIRM),
+                                                    std::string(name.begin(), name.end())))) {
+        return UpdateOutcome::Declined;
+    }
     if (EnterBootMode(transport) != kCommandOk) {
         prompter.showMessage(UpdateMessage(kNoBootMode, tk::UPDATE_ERR_BOOT, language));
         return UpdateOutcome::BootModeFailed;

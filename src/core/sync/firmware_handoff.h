@@ -32,13 +32,15 @@ int BackupConfiguration(ConfigImage& image, const std::filesystem::path& file, P
 
 enum class UpdateOutcome {
     NoProgram,      // the chosen path is not an existing file; nothing sent
+    Declined,       // the user answered No to "UPDATE_CONFIRM"; nothing sent
     BootModeFailed, // the boot-mode command could not be written; nothing started
     LaunchFailed,   // the keyboard went to boot mode, the program did not start
     Launched,       // the update program runs; the dialog closes
 };
 
-// The update button: sends the keyboard to boot mode and starts `chosenProgram`.
-// Every outcome but Launched is told to the user; a launch attempt empties the choice.
+// The update button: asks "UPDATE_CONFIRM" (naming the program and
+// suggesting a backup first), then sends the keyboard to boot mode and starts
+// `chosenProgram`. Every failure is told to the user; a launch attempt empties the choice.
 UpdateOutcome StartFirmwareUpdate(Transport& transport, std::filesystem::path& chosenProgram,
                                   ProgramLauncher& launcher, Prompter& prompter,
                                   const Language& language);

@@ -70,6 +70,7 @@ TEST_F(FirmwareHandoffTest, UpdateOutcomes) {
             fresh.keyboard.unplug();
         }
         prompter.messages.clear();
+        prompter.answers = {true};
         launcher.launched.clear();
         launcher.succeeds = c.launchSucceeds;
         std::filesystem::path chosen = c.chooseProgram ? program : dataHome / "missing.bin";
@@ -83,6 +84,18 @@ TEST_F(FirmwareHandoffTest, UpdateOutcomes) {
         EXPECT_EQ(launcher.launched.size(), c.bootSent ? 1u : 0u) << c.name;
         EXPECT_EQ(chosen.empty(), !c.choiceKept) << c.name;
     }
+}
+
+TEST_F(FirmwareHandoffTest, TheKeyboardGoesToBootModeOnlyAfterAYes) {
+    std::filesystem::path chosen = program;
+    EXPECT_EQ(StartFirmwareUpdate(link.transport, chosen, launcher, prompter, language),
+              UpdateOutcome::Declined);
+    EXPECT_THAT(prompter.questions, ElementsAre(Language::formatWithText(
+                                        language.text("UPDATE_CONFIRM"), "update.bin")));
+    EXPECT_FALSE(link.keyboard.inBootMode());
+    EXPECT_TRUE(launcher.launched.empty());
+    EXPECT_EQ(chosen, program) << "the choice is kept";
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST(UpdateMessage, TheFixedTextComesWithTheLanguagesWordingWhereItHasOne) {

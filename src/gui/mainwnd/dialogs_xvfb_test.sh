@@ -30,7 +30,7 @@ wait_gone 520x350 || fail "OK did not close the profile manager"
 grep -q "PROFILE00=.*4" "$XDG_CONFIG_HOME/keyweave/settings.ini" ||
     fail "the stored profile list does not hold four rows"
 
-# The menu's firmware update: Open, Update.
+# The menu's firmware update: Open, Update, Yes.
 cat >"$work/flash" <<SCRIPT
 #!/bin/sh
 touch "$work/flashed"
@@ -42,6 +42,9 @@ update=$(wait_window 480x230) || fail "the menu did not open the update dialog"
 click UpdateDlg.ini CONTROL_OPENButton "$update"
 answer_file_dialog "$work/flash"
 click UpdateDlg.ini CONTROL_UPButton "$update"
+# Asked first whether to put the keyboard into boot mode: Yes.
+sleep 1
+xdotool key y
 wait_gone 480x230 || fail "Update did not close the update dialog"
 for _ in $(seq 50); do [ -e "$work/flashed" ] && break; sleep 0.1; done
 [ -e "$work/flashed" ] || fail "the update program did not run"

@@ -79,6 +79,7 @@ bool CKeyweave_DlgUpdate::Initialise() {
     auto* path = new ColorStatic(this);
     path->SetTextColour(QColor(228, 228, 228));
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    path->SetPlaceholder(qs(language.text(tk::UPDATE_PLACEHOLDER)));
     PlaceControl(*path, Layout(), skin::kButtonSection, "CONTROL_UPStatic");
     controls_[kPath] = path;
     // The design's combo box has no function and never shows.
@@ -89,10 +90,15 @@ bool CKeyweave_DlgUpdate::Initialise() {
 
     addButton(kOpen, "CONTROL_OPENButton", false)
         .SetTooltip(qs(language.text(tk::UPDATE_OPEN)), true);
-    addButton(kBackup, "CONTROL_BACKUPButton", true).setText(qs(language.text(tk::UPDATE_BACKUP)));
-    addButton(kUpdate, "CONTROL_UPButton", true).setText(qs(language.text(tk::UPDATE_START)));
-    addButton(kCancelUpdate, "CONTROL_CUPButton", true)
-        .setText(qs(language.text(tk::UPDATE_CANCEL)));
+    for (const auto& [id, key, caption, tip] :
+         {std::tuple{kBackup, "CONTROL_BACKUPButton", tk::UPDATE_BACKUP, tk::UPDATE_BACKUP_TIP},
+          std::tuple{kUpdate, "CONTROL_UPButton", tk::UPDATE_START, tk::UPDATE_START_TIP},
+          std::tuple{kCancelUpdate, "CONTROL_CUPButton", tk::UPDATE_CANCEL,
+                     tk::UPDATE_CANCEL_TIP}}) {
+        CPngButton& button = addButton(id, key, true);
+        button.setText(qs(language.text(caption)));
+        button.SetTooltip(qs(language.text(tip)), true);
+    }
     connect(static_cast<CPngButton*>(Control(kOpen)), &QAbstractButton::clicked, this,
             &CKeyweave_DlgUpdate::Open);
     connect(static_cast<CPngButton*>(Control(kBackup)), &QAbstractButton::clicked, this,

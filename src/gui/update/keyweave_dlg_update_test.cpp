@@ -3,6 +3,7 @@
 
 #include "core/config/profile_file.h"
 #include "gui/mainwnd/simulated_window_test_fixture.h"
+#include "gui/skin/color_static.h"
 #include "gui/update/keyweave_dlg_update.h"
 #include "testsupport/scripted_file_chooser.h"
 
@@ -32,6 +33,7 @@ protected:
     UpdateDialogTest() {
         startWithParts();
         parts->SetFileChooser(files);
+        prompter.yes = true; // go ahead when asked before boot mode
         std::ofstream(program) << "#!/bin/sh\n";
     }
 
@@ -133,6 +135,32 @@ TEST_F(UpdateDialogTest, BackupSaysWhetherItWasWritten) {
     });
     EXPECT_EQ(ValidateProfileFile(good, prompter, language), 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "plain" / "backup.fwc"));
+}
+
+// What an update program is and what each button does, before anything is chosen;
+// and the keyboard stays a keyboard when the question is answered No.
+TEST_F(UpdateDialogTest, TheDialogGuidesAndAsksBeforeBootMode) {
+    prompter.yes = false;
+    openUpdate([&](CKeyweave_DlgUpdate& d) {
+        auto* path = static_cast<ColorStatic*>(d.Control(kPath));
+        EXPECT_TRUE(path->text().isEmpty());
+        EXPECT_EQ(path->Placeholder().toStdString(), language.text("UPDATE_PLACEHOLDER"));
+        for (const auto& [id, tip] :
+             {std::pair{kOpen, "UPDATE_OPEN"}, std::pair{kBackup, "UPDATE_BACKUP_TIP"},
+              std::pair{kUpdate, "UPDATE_START_TIP"},
+              std::pair{kCancelUpdate, "UPDATE_CANCEL_TIP"}}) {
+            EXPECT_EQ(static_cast<CPngButton*>(d.Control(id))->TooltipText().toStdString(),
+                      language.text(tip))
+                << tip;
+        }
+        choose(d, program);
+        click(d.Control(kUpdate));
+        EXPECT_EQ(prompter.questions.size(), 1u);
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_FALSE(simulated.inBootMode());
+    EXPECT_TRUE(shell.started.empty());
+    EXPECT_EQ(parts->UpdateProgram(), program);
 }
 
 TEST_F(UpdateDialogTest, CancelUpdateForgetsTheChoice) {
