@@ -160,6 +160,14 @@ int Language::CurrentLanguageIndex() const {
     return 0;
 }
 
+bool Language::SetCurrentLanguageIndex(int languageIndex) {
+    if (languageIndex < 0 || languageIndex >= kLanguageCount) {
+        return false;
+    }
+    return settings_.writeDword(kLanguageValue,
+                                kLanguageTable[static_cast<std::size_t>(languageIndex)]);
+}
+
 std::filesystem::path Language::languageFile(int languageIndex) const {
     // Indexes outside the table read the English file rather than past the table.
     if (languageIndex < 0 || static_cast<std::size_t>(languageIndex) >= kLanguageTable.size()) {

@@ -20,6 +20,9 @@ std::uint16_t languageIdOfLocale(std::string_view locale);
 
 class Language {
 public:
+    // The languages a user can choose, by index: English, Brazilian Portuguese.
+    static constexpr int kLanguageCount = 2;
+
     using SystemLanguageSource = std::function<std::uint16_t()>;
 
     Language(std::filesystem::path programFolder, SettingsStore& settings,
@@ -29,6 +32,9 @@ public:
     std::uint16_t CurrentLanguageId() const;
     // 0 (English) or 1 (Brazilian Portuguese): the position of the id in the language table.
     int CurrentLanguageIndex() const;
+    // The user's choice, stored as that language's id; false (nothing stored)
+    // for an index that is no language or a store that cannot be written.
+    bool SetCurrentLanguageIndex(int languageIndex);
 
     // "#Error" when the key or the file is missing; empty when the key is present but empty.
     std::string LookupText(std::string_view key, int languageIndex) const;      // "TEXT"

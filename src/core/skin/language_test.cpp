@@ -95,6 +95,21 @@ TEST_F(LanguageTest, AStoredChoiceIsKeptWhateverTheSystemSays) {
     }
 }
 
+TEST_F(LanguageTest, TheUsersChoiceIsStoredAndHoldsOverTheSystemLanguage) {
+    Language lang = language(1033);
+    EXPECT_EQ(lang.CurrentLanguageIndex(), 0);
+    EXPECT_TRUE(lang.SetCurrentLanguageIndex(1));
+    EXPECT_EQ(lang.CurrentLanguageIndex(), 1);
+    EXPECT_EQ(settings.readDword("LANGUAGE"), 1046u);
+    EXPECT_EQ(lang.text("MAIN_CAPTION"), "Keyweave PT");
+    for (const int notALanguage : {-1, 2, 3}) {
+        EXPECT_FALSE(lang.SetCurrentLanguageIndex(notALanguage)) << notALanguage;
+    }
+    EXPECT_EQ(settings.readDword("LANGUAGE"), 1046u);
+    EXPECT_TRUE(lang.SetCurrentLanguageIndex(0));
+    EXPECT_EQ(language(1046).CurrentLanguageIndex(), 0);
+}
+
 TEST_F(LanguageTest, LookupsFollowTheRulesOfTheFiles) {
     const auto lang = language(1033);
     struct Case {

@@ -78,10 +78,15 @@ inline constexpr std::string_view MENU_3 = "MENU_3";
 inline constexpr std::string_view MENU_4 = "MENU_4";
 // Tray menu: the check item that starts the program with the user's session.
 inline constexpr std::string_view MENU_AUTOSTART = "MENU_AUTOSTART";
-// The autostart entry could not be written or removed (its path follows).
+// A setting could not be saved: the autostart entry, the settings file that
+// keeps the language (its path follows).
 inline constexpr std::string_view AUTOSTART_FAILED = "AUTOSTART_FAILED";
-inline constexpr std::array kMenus = {MENU_11, MENU_22, MENU_33,        MENU_1,          MENU_2,
-                                      MENU_3,  MENU_4,  MENU_AUTOSTART, AUTOSTART_FAILED};
+// The main window's menu: the language submenu and each language's name in its own file.
+inline constexpr std::string_view MENU_LANGUAGE = "MENU_LANGUAGE";
+inline constexpr std::string_view LANGUAGE_NAME = "LANGUAGE_NAME";
+inline constexpr std::array kMenus = {MENU_11,          MENU_22,       MENU_33,      MENU_1,
+                                      MENU_2,           MENU_3,        MENU_4,       MENU_AUTOSTART,
+                                      AUTOSTART_FAILED, MENU_LANGUAGE, LANGUAGE_NAME};
 
 // The keyboard is there but its device nodes cannot be opened: the message
 // (the node and the commands follow it), its copy button, the tray tip's line.

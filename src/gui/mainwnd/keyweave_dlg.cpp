@@ -459,8 +459,19 @@ void CKeyweaveDlg::HandleInstanceRequest(const QByteArray& request) {
     }
 }
 
+void CKeyweaveDlg::SetLanguage(int languageIndex) {
+    if (!context_.language.SetCurrentLanguageIndex(languageIndex)) {
+        context_.prompter.showMessage(context_.language.text(text_keys::AUTOSTART_FAILED) + "\n" +
+                                      SettingsStore::defaultPath().string());
+        return;
+    }
+    LanguageChanged(languageIndex);
+}
+
 void CKeyweaveDlg::LanguageChanged(int languageIndex) {
     const Language& language = context_.language;
+    // Qt's own buttons and dialogs first, so whatever shows next speaks the language.
+    translations_.Apply(languageIndex);
     if (context_.about.IsOpen()) {
         context_.about.LanguageChanged(languageIndex);
     }

@@ -22,6 +22,7 @@
 #include "core/sync/sync_context.h"
 #include "gui/app/about_dlg.h"
 #include "gui/app/qt_prompter.h"
+#include "gui/app/qt_translations.h"
 #include "gui/app/shell_actions.h"
 #include "gui/app/tray_icon.h"
 #include "gui/mainwnd/session_lock_record.h"
@@ -127,6 +128,12 @@ public:
     void ArmLightingRefresh();
     void HandleInstanceRequest(const QByteArray& request);
     void LanguageChanged(int languageIndex);
+    // The user's choice of language (the window's menu): stored, then every
+    // open window re-texted, Qt's own texts too.
+    void SetLanguage(int languageIndex);
+    // "Start with my session" (tray menu, window menu).
+    bool AutostartEnabled() const;
+    void ToggleAutostart();
     void OnTrayCommand(int command);
     void OpenAbout();
     // The keyboard is there but closed to us (empty path: no longer). Said
@@ -199,7 +206,6 @@ private:
     // keyweave_dlg_tray.cpp: the tray menu's texts and check mark, its tip.
     void prepareTrayMenu(QMenu& menu);
     void updateTrayTooltip();
-    void toggleAutostart();
 
     MainWindowContext& context_;
     MainWindowHooks hooks_;
@@ -212,6 +218,7 @@ private:
     std::unique_ptr<EventListener> listener_;
     std::unique_ptr<PresenceWatcher> watcher_;
     app::CTrayIcon tray_;
+    app::CQtTranslations translations_;
     ViewImages images_;
     std::map<int, QWidget*> controls_;
     QString link_;

@@ -210,17 +210,23 @@ TEST_F(KeyweaveDlgTest, TheTrayMenuSwitchesStartingWithTheSession) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST_F(KeyweaveDlgTest, SecondLanguageRetextsTheWindowAndTheAboutDialog) {
+// The language chosen in the window's menu: stored, and everything open speaks it at once.
+TEST_F(KeyweaveDlgTest, SecondLanguageRetextsTheWindowTheAboutDialogAndQtsButtons) {
     simulated.unplug();
     start();
     about.Open();
-    window.LanguageChanged(1);
+    window.SetLanguage(1);
+    EXPECT_EQ(language.CurrentLanguageIndex(), 1);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sim"));
     EXPECT_EQ(window.Control(1135)->text().toStdString(), text("PROFILE_1", 1));
     EXPECT_EQ(window.Control(kIdApply)->text().toStdString(), text("PROFILE_APPLY", 1));
     EXPECT_EQ(window.Control(kIdMinimize)->TooltipText().toStdString(),
               text("MAIN_MINIMIZE_PROMPT", 1));
     EXPECT_EQ(about.windowTitle().toStdString(), text("LANG_ABOUT_TITLE", 1));
     EXPECT_NE(text("PROFILE_1", 1), text("PROFILE_1", 0));
+    window.SetLanguage(0);
+    EXPECT_EQ(window.Control(1135)->text().toStdString(), text("PROFILE_1", 0));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
 TEST_F(KeyweaveDlgTest, SkinElementsArePlacedWithTheirTooltipsAndStates) {

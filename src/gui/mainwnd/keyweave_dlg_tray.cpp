@@ -32,7 +32,7 @@ void CKeyweaveDlg::OnTrayCommand(int command) {
         OpenAbout();
         break;
     case app::kCommandAutostart:
-        toggleAutostart();
+        ToggleAutostart();
         break;
     case app::kCommandExit:
         hide();
@@ -54,12 +54,16 @@ void CKeyweaveDlg::prepareTrayMenu(QMenu& menu) {
         action->setText(QString::fromStdString(context_.language.LookupText(key, index)));
         if (id == app::kCommandAutostart) {
             // The desktop's session settings may have switched it since.
-            action->setChecked(isAutostartEnabled(autostartEntry()));
+            action->setChecked(AutostartEnabled());
         }
     }
 }
 
-void CKeyweaveDlg::toggleAutostart() {
+bool CKeyweaveDlg::AutostartEnabled() const {
+    return isAutostartEnabled(autostartEntry());
+}
+
+void CKeyweaveDlg::ToggleAutostart() {
     const std::filesystem::path entry = autostartEntry();
     const bool enable = !isAutostartEnabled(entry);
     const std::filesystem::path program = QCoreApplication::applicationFilePath().toStdString();

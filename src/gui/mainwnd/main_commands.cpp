@@ -48,6 +48,24 @@ struct Placement {
     int id;
     const char* key;
 };
+
+// The button menu, top to bottom; new commands are one more row.
+constexpr int kSeparator = 0;
+constexpr int kLanguageMenu = -1; // a submenu of the languages
+struct MenuItem {
+    int command;
+    std::string_view textKey;
+};
+constexpr MenuItem kMenuItems[] = {
+    {kImportCommand, text_keys::MENU_1},
+    {kExportCommand, text_keys::MENU_2},
+    {kUpdateCommand, text_keys::MENU_UPDATE},
+    {kSeparator, {}},
+    {kLanguageMenu, text_keys::MENU_LANGUAGE},
+    {CMainCommands::kAutostartCommand, text_keys::MENU_AUTOSTART},
+    {kSeparator, {}},
+    {kAboutCommand, text_keys::MENU_3},
+};
 // Image buttons in the order the window places them.
 constexpr Placement kPlacements[] = {
     {kLinkButton, "KALMIR_LINK"},
@@ -322,6 +340,9 @@ void CMainCommands::Command(int id) {
     case kTrayExitCommand:
         call(hooks_.quit);
         break;
+    case kAutostartCommand:
+        call(hooks_.toggleAutostart);
+        break;
     case kMenuButton:
         if (auto menu = ButtonMenu()) {
             if (QAction* chosen = menu->exec(QCursor::pos())) {
@@ -342,6 +363,10 @@ void CMainCommands::Command(int id) {
         call(hooks_.openAbout);
         break;
     default:
+        if (id >= kFirstLanguageCommand && id < kFirstLanguageCommand + Language::kLanguageCount &&
+            hooks_.setLanguage) {
+            hooks_.setLanguage(id - kFirstLanguageCommand);
+        }
         break; // the lock indicators and anything unknown do nothing
     }
 }
@@ -472,12 +497,32 @@ int CMainCommands::ExportProfileFile() {
 }
 
 std::unique_ptr<QMenu> CMainCommands::ButtonMenu() {
+    const Language& language = context_.language;
     auto menu = std::make_unique<QMenu>();
     // The update dialog has no other way in, and About belongs beside it.
-    for (const auto& [command, key] :
-         {std::pair{kImportCommand, "MENU_1"}, std::pair{kExportCommand, "MENU_2"},
-          std::pair{kUpdateCommand, "MENU_UPDATE"}, std::pair{kAboutCommand, "MENU_3"}}) {
-        menu->addAction(text(context_.language, key))->setData(command);
+    // Without a tray the window is the only place for the session start.
+    for (const MenuItem& item : kMenuItems) {
+        if (item.command == kSeparator) {
+            menu->addSeparator();
+        } else if (item.command == kLanguageMenu) {
+            QMenu* languages = menu->addMenu(text(language, item.textKey));
+            const int current = language.CurrentLanguageIndex();
+            for (int index = 0; index < Language::kLanguageCount; ++index) {
+                // Each language by its own name, as its speakers look for it.
+                QAction* choice = languages->addAction(
+                    QString::fromStdString(language.LookupText(text_keys::LANGUAGE_NAME, index)));
+                choice->setData(kFirstLanguageCommand + index);
+                choice->setCheckable(true);
+                choice->setChecked(index == current);
+            }
+        } else {
+            QAction* action = menu->addAction(text(language, item.textKey));
+            action->setData(item.command);
+            if (item.command == kAutostartCommand) {
+                action->setCheckable(true);
+                action->setChecked(hooks_.autostartEnabled && hooks_.autostartEnabled());
+            }
+        }
     }
     return menu;
 }

@@ -54,11 +54,20 @@ struct MainCommandHooks {
     // commands animate their own picture.
     std::function<void()> startBusy;
     std::function<void()> stopBusy;
+    // The menu's check item "Start with my session" and its language choice.
+    std::function<bool()> autostartEnabled;
+    std::function<void()> toggleAutostart;
+    std::function<void(int languageIndex)> setLanguage;
 };
 
 class CMainCommands : public QObject {
     Q_OBJECT
 public:
+    // The menu's own commands besides those of the design's menu 144: the
+    // autostart check item (the tray's id) and one per language.
+    static constexpr int kAutostartCommand = 32790;
+    static constexpr int kFirstLanguageCommand = 32791;
+
     // Social pages of our own project, opened by the two small web buttons.
     static constexpr const char* kCommunityPage = "https://community.example.org/keyweave";
     static constexpr const char* kVideoPage = "https://video.example.org/@keyweave";
@@ -89,7 +98,8 @@ public:
     int Redo();
     int ImportProfileFile();
     int ExportProfileFile();
-    // Menu 144 with its texts; the caller shows it.
+    // Menu 144 with its texts, the language choice and "Start with my
+    // session", each checked as it stands; the caller shows it.
     std::unique_ptr<QMenu> ButtonMenu();
 
     // For the lighting group to hang its own steps on once it is attached.

@@ -192,16 +192,37 @@ TEST_F(MainCommandsTest, ApplyButtonFollowsTheModifiedFlag) {
     EXPECT_FALSE(key(1006).isEnabled());
 }
 
-TEST_F(MainCommandsTest, ButtonMenuOffersRestoreBackupUpdateAndAbout) {
+TEST_F(MainCommandsTest, ButtonMenuOffersFilesUpdateLanguageSessionStartAndAbout) {
+    autostart = true;
     const auto menu = mainCommands.ButtonMenu();
-    const auto actions = menu->actions();
-    const std::pair<const char*, int> expected[] = {
-        {"MENU_1", 32776}, {"MENU_2", 32777}, {"MENU_UPDATE", 32780}, {"MENU_3", 32773}};
-    ASSERT_EQ(actions.size(), 4);
-    for (int i = 0; i < 4; ++i) {
+    std::vector<QAction*> actions;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            actions.push_back(action);
+        }
+    }
+    const std::pair<const char*, int> expected[] = {{"MENU_1", 32776},         {"MENU_2", 32777},
+                                                    {"MENU_UPDATE", 32780},    {"MENU_LANGUAGE", 0},
+                                                    {"MENU_AUTOSTART", 32790}, {"MENU_3", 32773}};
+    ASSERT_EQ(actions.size(), std::size(expected));
+    for (std::size_t i = 0; i < actions.size(); ++i) {
         EXPECT_EQ(actions[i]->text().toStdString(), language.text(expected[i].first)) << i;
         EXPECT_EQ(actions[i]->data().toInt(), expected[i].second) << i;
     }
+    EXPECT_TRUE(actions[4]->isChecked()) << "starts with the session";
+
+    // Each language under its own name, the current one checked; choosing one hands it on.
+    ASSERT_NE(actions[3]->menu(), nullptr);
+    const auto languages = actions[3]->menu()->actions();
+    ASSERT_EQ(languages.size(), 2);
+    EXPECT_EQ(languages[0]->text().toStdString(), language.LookupText("LANGUAGE_NAME", 0));
+    EXPECT_EQ(languages[1]->text().toStdString(), language.LookupText("LANGUAGE_NAME", 1));
+    EXPECT_TRUE(languages[0]->isChecked());
+    EXPECT_FALSE(languages[1]->isChecked());
+    mainCommands.Command(languages[1]->data().toInt());
+    mainCommands.Command(32790);
+    EXPECT_THAT(languagesChosen, ElementsAre(1));
+    EXPECT_FALSE(autostart);
 }
 
 TEST_F(MainCommandsTest, WebButtonsOpenTheirPages) {

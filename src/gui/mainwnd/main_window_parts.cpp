@@ -75,6 +75,9 @@ CMainWindowParts::CMainWindowParts(CKeyweaveDlg& window)
     hooks.openProfileManager = [this] { OpenProfileManager(); };
     hooks.openAbout = [&window] { window.OpenAbout(); };
     hooks.windowControl = [&window](int id) { return window.Widget(id); };
+    hooks.autostartEnabled = [&window] { return window.AutostartEnabled(); };
+    hooks.toggleAutostart = [&window] { window.ToggleAutostart(); };
+    hooks.setLanguage = [&window](int index) { window.SetLanguage(index); };
     hooks.startBusy = [&window] { window.StartBusyAnimation(); };
     hooks.stopBusy = [&window] { window.StopBusyAnimation(); };
     commands_ = std::make_unique<CMainCommands>(

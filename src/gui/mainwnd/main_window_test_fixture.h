@@ -97,6 +97,8 @@ protected:
                              {[this] { return editor.keyEditorOpen(); }, nullptr, nullptr,
                               [this] { mainCommands.Apply(); }}};
     std::vector<QUrl> urls;
+    bool autostart = false;
+    std::vector<int> languagesChosen;
     CMainCommands mainCommands{
         window,
         layout,
@@ -114,7 +116,8 @@ protected:
          [this] { ++defaultLightingWrites; },
          [this](int rate) { return lighting.SetReportRate(rate); }, nullptr, nullptr, nullptr,
          nullptr, nullptr, [this](const QUrl& url) { urls.push_back(url); }, nullptr, nullptr,
-         nullptr},
+         nullptr, [this] { return autostart; }, [this] { autostart = !autostart; },
+         [this](int index) { languagesChosen.push_back(index); }},
         QStringLiteral("v1.0")};
 };
 
