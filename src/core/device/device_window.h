@@ -29,12 +29,16 @@ public:
     virtual void checkFirmwareVersion() = 0; // ShowRequest 'VER'
     virtual void refreshProfiles() = 0;      // ProfileRefresh 'PROF'
     virtual void closeEditors() = 0;         // CloseEditors
+    // The keyboard left: the window hides (where a tray can bring it back).
     virtual void hideWindow() = 0;
     // Shows the language text "MAIN_DEFAULT_MATRIX_PROMPT" in a message box.
     virtual void showDefaultMatrixPrompt() = 0;
 
     // Posted: the window shows itself later (ShowRequest 'OPEN').
     virtual void postShowWindow() = 0;
+    // Posted: the first look found no keyboard, and the program was not
+    // started with "/Start" (a window without a tray shows that it waits).
+    virtual void postStartedWithoutKeyboard() = 0;
     // Arms timer 1051 with period 0: the window re-reads the lighting.
     virtual void armLightingRefresh() = 0;
     // The keyboard is there but its node `deniedPath` cannot be opened for

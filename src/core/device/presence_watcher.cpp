@@ -114,6 +114,9 @@ void PresenceWatcher::run() {
                 initialReport = false;
                 OnDevicePresenceChanged(state_.interfaceOpen);
                 if (state_.interfaceOpen == 0) {
+                    if (state_.firstPresenceHandled == 0) {
+                        window_.postStartedWithoutKeyboard();
+                    }
                     state_.firstPresenceHandled = 1;
                 }
             }

@@ -67,12 +67,13 @@ TEST(PresenceWatcher, StartedAbsentThenPluggedDoesNotShowTheWindow) {
     WatchedKeyboard w(false);
     w.watcher.start();
     ASSERT_TRUE(w.waitUntil([&] { return w.state.firstPresenceHandled == 1; }));
-    EXPECT_TRUE(w.window.calls().empty()); // the initial report of absence has no effect
+    // The window only hears that nothing was found, so it can say so where it stays up.
+    EXPECT_THAT(w.window.calls(), ElementsAre("absent-at-start"));
     EXPECT_EQ(w.state.devicePresent, 0);
 
     w.keyboard.plug();
     ASSERT_TRUE(w.window.waitFor("icon 141"));
-    EXPECT_THAT(w.window.calls(), ElementsAre("version", "refresh", "icon 141"));
+    EXPECT_THAT(w.window.calls(), ElementsAre("absent-at-start", "version", "refresh", "icon 141"));
     EXPECT_EQ(w.state.interfaceOpen, 1);
 }
 
@@ -82,6 +83,11 @@ TEST(PresenceWatcher, StartedWithStartSwitchDoesNotShowTheWindow) {
     ASSERT_TRUE(w.window.waitFor("icon 141"));
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(w.window.count("show"), 0u);
+
+    WatchedKeyboard absent(false, 1);
+    absent.watcher.start();
+    std::this_thread::sleep_for(150ms);
+    EXPECT_TRUE(absent.window.calls().empty()) << "quiet, whether the keyboard is there or not";
 }
 
 TEST(PresenceWatcher, FailedFactoryTableReadKeepsTheBuiltInTable) {
@@ -161,14 +167,14 @@ TEST(PresenceWatcher, AKeyboardClosedToUsIsToldOnceAndWhenItOpens) {
     ASSERT_TRUE(w.window.waitFor("denied sim:hidraw0"));
     // Scans go on every absent poll; the window hears of the state once.
     std::this_thread::sleep_for(200ms);
-    EXPECT_THAT(w.window.calls(), ElementsAre("denied sim:hidraw0"));
+    EXPECT_THAT(w.window.calls(), ElementsAre("denied sim:hidraw0", "absent-at-start"));
     EXPECT_EQ(w.state.devicePresent, 0);
 
     // The rule is installed: the keyboard connects as on any arrival.
     w.keyboard.setAccessDenied(false);
     ASSERT_TRUE(w.window.waitFor("icon 141"));
-    EXPECT_THAT(w.window.calls(),
-                ElementsAre("denied sim:hidraw0", "denied ", "version", "refresh", "icon 141"));
+    EXPECT_THAT(w.window.calls(), ElementsAre("denied sim:hidraw0", "absent-at-start", "denied ",
+                                              "version", "refresh", "icon 141"));
 }
 
 TEST(PresenceWatcher, StopJoinsInEitherState) {

@@ -22,6 +22,7 @@ public:
     void hideWindow() override { record("hide"); }
     void showDefaultMatrixPrompt() override { record("matrix-prompt"); }
     void postShowWindow() override { record("show"); }
+    void postStartedWithoutKeyboard() override { record("absent-at-start"); }
     void armLightingRefresh() override { record("lighting"); }
     void reportAccessDenied(const std::string& deniedPath) override {
         record("denied " + deniedPath);

@@ -40,6 +40,10 @@ inline constexpr std::string_view MAIN_PROMPT_INPORT = "MAIN_PROMPT_INPORT";
 inline constexpr std::string_view MAIN_DEFAULT_MATRIX_PROMPT = "MAIN_DEFAULT_MATRIX_PROMPT";
 // Added to MAIN_PROMPT_DEFAULT while edits wait to be applied.
 inline constexpr std::string_view MAIN_PROMPT_DEFAULT_PENDING = "MAIN_PROMPT_DEFAULT_PENDING";
+// The keyboard is away while the window stays up (no tray); the window is
+// hidden where no tray can bring it back (said once a run).
+inline constexpr std::string_view KEYBOARD_AWAY = "KEYBOARD_AWAY";
+inline constexpr std::string_view KEEPS_RUNNING_NO_TRAY = "KEEPS_RUNNING_NO_TRAY";
 // No browser opened the help page (its path follows).
 inline constexpr std::string_view HELP_NO_BROWSER = "HELP_NO_BROWSER";
 inline constexpr std::array kMainWindow = {
@@ -64,6 +68,8 @@ inline constexpr std::array kMainWindow = {
     MAIN_PROMPT_INPORT,
     MAIN_DEFAULT_MATRIX_PROMPT,
     MAIN_PROMPT_DEFAULT_PENDING,
+    KEYBOARD_AWAY,
+    KEEPS_RUNNING_NO_TRAY,
     HELP_NO_BROWSER,
 };
 

@@ -19,6 +19,8 @@ CTrayIcon::CTrayIcon(std::filesystem::path skinsFolder, QObject* parent)
     addCommand(kCommandAutostart)->setCheckable(true);
     addCommand(kCommandExit)->setText(QStringLiteral("E&xit"));
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { PreparedMenu(); });
+    trayCheck_.setInterval(kTrayCheckMs);
+    connect(&trayCheck_, &QTimer::timeout, this, &CTrayIcon::CheckTray);
 }
 
 CTrayIcon::~CTrayIcon() {
@@ -45,12 +47,29 @@ QString CTrayIcon::IconFile(int iconId) {
 
 bool CTrayIcon::Create(const QString& tooltip, int iconId) {
     tooltip_ = tooltip.left(kTooltipLimit);
-    if (created_ || !QSystemTrayIcon::isSystemTrayAvailable()) {
-        return created_;
+    iconId_ = iconId;
+    if (created_ || addIcon()) {
+        return true;
+    }
+    // A panel that starts later (the session's autostart ran first) or
+    // restarts gets the icon then; the check costs a look at a cached window id.
+    trayCheck_.start();
+    return false;
+}
+
+void CTrayIcon::CheckTray() {
+    if (!created_ && addIcon()) {
+        trayCheck_.stop();
+    }
+}
+
+bool CTrayIcon::addIcon() {
+    if (!available_()) {
+        return false;
     }
     // The tray adds the icon again by itself when the panel restarts.
     icon_ = std::make_unique<QSystemTrayIcon>();
-    icon_->setIcon(QIcon(qtPath(skinsFolder_ / IconFile(iconId).toStdString())));
+    icon_->setIcon(QIcon(qtPath(skinsFolder_ / IconFile(iconId_).toStdString())));
     icon_->setToolTip(tooltip_);
     icon_->setContextMenu(menu_.get());
     connect(icon_.get(), &QSystemTrayIcon::activated, this, &CTrayIcon::HandleActivation);
@@ -67,12 +86,14 @@ void CTrayIcon::SetTooltip(const QString& tooltip) {
 }
 
 void CTrayIcon::SetIcon(int iconId) {
+    iconId_ = iconId;
     if (created_) {
         icon_->setIcon(QIcon(qtPath(skinsFolder_ / IconFile(iconId).toStdString())));
     }
 }
 
 void CTrayIcon::Remove() {
+    trayCheck_.stop();
     if (created_) {
         icon_->hide();
         icon_.reset();

@@ -3,12 +3,15 @@
 // present, event), a menu of Open, About, Start with my session and Exit
 // re-texted from the language file each time before it shows, and a double
 // click that opens the window.
-// Where the desktop has no tray the icon stays absent and the program works on.
+// Where the desktop has no tray the icon stays absent and the program works
+// on; it is added as soon as a tray appears (a panel that starts after the
+// program, or restarts).
 
 #include <QMenu>
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,15 +30,28 @@ class CTrayIcon : public QObject {
 public:
     // Called with the menu before it shows.
     using MenuPreparation = std::function<void(QMenu& menu)>;
+    // Whether the desktop shows a tray now.
+    using Availability = std::function<bool()>;
+    // How often a missing tray is looked for again.
+    static constexpr int kTrayCheckMs = 3000;
 
     // Icons are looked for in `skinsFolder`: 128 absent, 141 present, 142 event.
     explicit CTrayIcon(std::filesystem::path skinsFolder, QObject* parent = nullptr);
     ~CTrayIcon() override;
 
-    // False (and nothing shown) when the desktop has no notification area.
+    // False (and nothing shown) when the desktop has no notification area;
+    // the icon is then added when one appears, with the icon and tooltip set
+    // meanwhile, until Remove.
     bool Create(const QString& tooltip, int iconId);
     bool IsCreated() const { return created_; }
-    // Only while created.
+    // The icon is there and the desktop still shows a tray to carry it: a
+    // hidden window can be found again.
+    bool IsShown() const { return created_ && available_(); }
+    // Looks for a tray now (the timer does it every kTrayCheckMs while there is none).
+    void CheckTray();
+    // Replaces how the tray is looked for (tests; the default asks Qt).
+    void SetAvailability(Availability available) { available_ = std::move(available); }
+    // Shown at once while created, kept for a later creation otherwise.
     void SetIcon(int iconId);
     void Remove();
     void SetDefaultCommand(int command) { defaultCommand_ = command; }
@@ -58,12 +74,16 @@ signals:
 private:
     QAction* addCommand(int id);
     int defaultOrFirstCommand() const;
+    bool addIcon();
 
     std::filesystem::path skinsFolder_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     QString tooltip_;
     MenuPreparation prepare_;
+    Availability available_ = &QSystemTrayIcon::isSystemTrayAvailable;
+    QTimer trayCheck_;
+    int iconId_ = 128;
     int defaultCommand_ = 0;
     bool created_ = false;
 };

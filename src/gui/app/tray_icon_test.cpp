@@ -54,12 +54,32 @@ TEST_F(TrayIconTest, WithoutANotificationAreaTheIconStaysAbsentAndCallsAreHarmle
     // The offscreen platform has no tray.
     EXPECT_FALSE(tray.Create(QString(200, 'x'), 128));
     EXPECT_FALSE(tray.IsCreated());
+    EXPECT_FALSE(tray.IsShown());
     EXPECT_EQ(tray.Tooltip().size(), 127);
     tray.SetTooltip(QString(300, 'y'));
     EXPECT_EQ(tray.Tooltip(), QString(127, 'y'));
     tray.SetIcon(141);
     tray.Remove();
     EXPECT_FALSE(tray.IsCreated());
+}
+
+// The autostart entry started the program before the panel: the icon comes
+// when the tray does, and goes on counting as shown only while a tray is there.
+TEST_F(TrayIconTest, ATrayThatAppearsLaterGetsTheIcon) {
+    bool available = false;
+    tray.SetAvailability([&available] { return available; });
+    EXPECT_FALSE(tray.Create(QStringLiteral("Keyweave"), 128));
+    tray.SetIcon(141);
+    tray.CheckTray();
+    EXPECT_FALSE(tray.IsCreated());
+
+    available = true;
+    tray.CheckTray();
+    EXPECT_TRUE(tray.IsCreated());
+    EXPECT_TRUE(tray.IsShown());
+
+    available = false; // the panel went away
+    EXPECT_FALSE(tray.IsShown());
 }
 
 } // namespace

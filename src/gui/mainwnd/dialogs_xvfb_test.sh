@@ -3,7 +3,7 @@
 # X server, driven with xdotool at the skin's rectangles: a new profile file
 # from the folder button; the update dialog from the menu, whose Update sends
 # the simulated keyboard to boot mode and starts the chosen program; the
-# keyboard leaves and comes back, and the window opens again as usual.
+# keyboard leaves and comes back, with the window up all along (no tray).
 #
 #   dialogs_xvfb_test.sh BIN_DIR
 . "$(dirname "$0")/../../testsupport/xvfb_session.sh" "$1"
@@ -48,13 +48,14 @@ xdotool key y
 wait_gone 480x230 || fail "Update did not close the update dialog"
 for _ in $(seq 50); do [ -e "$work/flashed" ] && break; sleep 0.1; done
 [ -e "$work/flashed" ] || fail "the update program did not run"
-# The keyboard left for its boot mode: the window hides, as on any removal.
-wait_gone 1000x560 || fail "the window stayed up while the keyboard was away"
+# The keyboard left for its boot mode. Xvfb shows no tray, so the window
+# stays up and waits for it instead of hiding where nothing brings it back.
+sleep 1
+[ -n "$(windows_of_size 1000x560)" ] || fail "the window went away with the keyboard, and no tray"
 
-# The simulated keyboard comes back after a few seconds; the window does not
-# open by itself, but the tray's way (here a second start) shows it connected.
+# The simulated keyboard comes back after a few seconds; a second start shows
+# the running window, connected again.
 sleep 5
-[ -z "$(windows_of_size 1000x560)" ] || fail "the reconnection opened the window by itself"
 "$bin/keyweave"
 main=$(wait_window 1000x560) || fail "the window did not open again"
 sleep 0.5

@@ -143,7 +143,8 @@ CKeyweaveDlg::CKeyweaveDlg(MainWindowContext& context)
                                                  context.dataHome,
                                                  context.programFolder,
                                                  {}},
-      bridge_(*this), tray_(context.programFolder / std::string(skin::kSkinsFolder), this) {
+      bridge_(*this), tray_(context.programFolder / std::string(skin::kSkinsFolder), this),
+      away_(*this, {kIdWebLink, kIdHelp, kIdMinimize, kIdClose, kIdMenu}) {
     sync_.history = &history_;
     if (context.attachKeyboardLock) {
         context.attachKeyboardLock(transport_.sequenceLock(), device_);
@@ -228,6 +229,7 @@ void CKeyweaveDlg::Initialise() {
 
 CPngButton* CKeyweaveDlg::placeButton(std::string_view key, int id, const FaceSet& faces) {
     auto* button = new CPngButton(this);
+    button->setProperty("controlId", id);
     PlaceImageButton(*button, Layout(), skin::kButtonSection, key, faces);
     controls_[id] = button;
     return button;
@@ -281,7 +283,7 @@ void CKeyweaveDlg::placeSkinElements() {
     }
 
     connect(Control(kIdOk), &QAbstractButton::clicked, this, &CKeyweaveDlg::OnOK);
-    connect(Control(kIdCancel), &QAbstractButton::clicked, this, &QWidget::hide);
+    connect(Control(kIdCancel), &QAbstractButton::clicked, this, &CKeyweaveDlg::hideToBackground);
     connect(Control(kIdHelp), &QAbstractButton::clicked, this, [this] { openHelp(); });
 }
 
@@ -341,6 +343,8 @@ void CKeyweaveDlg::onSessionProperties(const QString& interfaceName, const QVari
 
 void CKeyweaveDlg::OnInitDone() {
     initDone_ = true;
+    // Every control is placed by now; until the keyboard is found they wait.
+    away_.SetAway(!keyboardHere_);
     // A keyboard found while the window was still starting may already have
     // shown it; hiding it then would swallow that first opening.
     if (!shownOnRequest_) {
@@ -352,7 +356,7 @@ void CKeyweaveDlg::ShowMainWindow() {
     if (quit_) {
         return;
     }
-    if (context_.link.devicePresent == 0) {
+    if (context_.link.devicePresent == 0 && HasTray()) {
         ShowText("MAIN_NO_DEVICE_PROMPT");
         return;
     }
@@ -360,6 +364,37 @@ void CKeyweaveDlg::ShowMainWindow() {
     showNormal();
     raise();
     activateWindow();
+}
+
+void CKeyweaveDlg::KeyboardRemoved() {
+    keyboardHere_ = false;
+    away_.SetAway(true);
+    if (HasTray()) {
+        hide();
+    }
+}
+
+void CKeyweaveDlg::KeyboardArrived() {
+    keyboardHere_ = true;
+    away_.SetAway(false);
+    // "No keyboard connected" is no longer true.
+    context_.prompter.closeMessage(context_.language.text(text_keys::MAIN_NO_DEVICE_PROMPT));
+    RefreshProfiles();
+}
+
+void CKeyweaveDlg::StartedWithoutKeyboard() {
+    // With a tray the icon tells; without one nothing would show at all.
+    if (!HasTray()) {
+        ShowMainWindow();
+    }
+}
+
+void CKeyweaveDlg::hideToBackground() {
+    if (!HasTray() && !backgroundNoticeShown_) {
+        backgroundNoticeShown_ = true;
+        context_.prompter.showMessage(context_.language.text(text_keys::KEEPS_RUNNING_NO_TRAY));
+    }
+    hide();
 }
 
 void CKeyweaveDlg::ShowText(std::string_view key) {
@@ -503,6 +538,7 @@ void CKeyweaveDlg::LanguageChanged(int languageIndex) {
         }
     }
     setWindowTitle(qs(language.LookupText("MAIN_CAPTION", languageIndex)));
+    away_.SetText(qs(language.LookupText(text_keys::KEYBOARD_AWAY, languageIndex)));
     updateTrayTooltip();
 }
 
@@ -574,17 +610,17 @@ void CKeyweaveDlg::changeEvent(QEvent* event) {
 
 void CKeyweaveDlg::OnOK() {
     ApplyConfiguration(sync_, nullptr);
-    hide();
+    hideToBackground();
 }
 
 void CKeyweaveDlg::reject() {
     // Cancel and the window's close only hide it; the program lives on in the tray.
-    hide();
+    hideToBackground();
 }
 
 void CKeyweaveDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
-    hide();
+    hideToBackground();
 }
 
 bool CKeyweaveDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -25,6 +25,7 @@
 #include "gui/app/qt_translations.h"
 #include "gui/app/shell_actions.h"
 #include "gui/app/tray_icon.h"
+#include "gui/mainwnd/keyboard_away_view.h"
 #include "gui/mainwnd/session_lock_record.h"
 #include "gui/mainwnd/view_images.h"
 #include "gui/mainwnd/window_bridge.h"
@@ -120,7 +121,19 @@ public:
     bool HasQuit() const { return quit_; }
 
     // Requests of the device threads, other instances and companions.
+    // Without a keyboard: the window where there is no tray to come back
+    // from (it shows the keyboard away), "MAIN_NO_DEVICE_PROMPT" where there is.
     void ShowMainWindow();
+    // The keyboard left: editors are closed already; with a tray the window
+    // hides, without one it stays and shows that the keyboard is away.
+    void KeyboardRemoved();
+    // The keyboard is there (again): the window comes back to life and reads it.
+    void KeyboardArrived();
+    // The first look found no keyboard (not started with "/Start").
+    void StartedWithoutKeyboard();
+    // A tray carries the icon now, so a hidden window can be found again.
+    bool HasTray() const { return tray_.IsShown(); }
+    const CKeyboardAwayView& AwayView() const { return away_; }
     void CheckFirmwareVersion();
     void RefreshProfiles();
     void CloseEditors();
@@ -197,6 +210,9 @@ private:
     void placeSkinElements();
     CPngButton* placeButton(std::string_view key, int id, const FaceSet& faces);
     void OnOK();
+    // OK, Cancel and the window's close: hidden, where without a tray the
+    // user is told once that Keyweave goes on and how to open it again.
+    void hideToBackground();
     // The help page and the update tool live there.
     std::filesystem::path helpFolder() const;
     void openHelp();
@@ -232,6 +248,9 @@ private:
     int lastPresenceIconId_ = kIconKeyboardAbsent;
     bool initDone_ = false;
     bool shownOnRequest_ = false;
+    bool keyboardHere_ = false;
+    bool backgroundNoticeShown_ = false;
+    CKeyboardAwayView away_;
     bool accessDenied_ = false;
     bool accessMessageShown_ = false;
     bool quit_ = false;

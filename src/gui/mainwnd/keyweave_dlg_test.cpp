@@ -151,6 +151,93 @@ TEST_F(KeyweaveDlgTest, RemovalHidesTheWindowClosesEditorsAndShowsTheAbsentIcon)
     EXPECT_FALSE(window.isVisible());
 }
 
+// The most common desktop shows no tray: the window must never go where
+// nothing brings it back.
+TEST_F(KeyweaveDlgTest, WithoutATrayTheWindowStaysAndShowsTheKeyboardAway) {
+    trayShown = false;
+    start();
+    ASSERT_TRUE(connected());
+    ASSERT_TRUE(waitFor([this] { return window.isVisible(); }));
+    EXPECT_FALSE(window.HasTray());
+    EXPECT_FALSE(window.AwayView().IsAway());
+    EXPECT_TRUE(window.Control(kIdOk)->isEnabled());
+
+    simulated.unplug();
+    ASSERT_TRUE(waitFor([this] { return link.devicePresent == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.AwayView().IsAway());
+    EXPECT_EQ(window.AwayView().Line().text().toStdString(), text("KEYBOARD_AWAY"));
+    EXPECT_FALSE(window.Control(kIdOk)->isEnabled());
+    EXPECT_FALSE(window.Control(1135)->isEnabled()) << "a profile button";
+    EXPECT_TRUE(window.Control(kIdHelp)->isEnabled());
+    EXPECT_TRUE(window.Control(kIdMenu)->isEnabled());
+    // Opened again meanwhile (a second start): no message, the window as it is.
+    window.ShowMainWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(prompter.messages.empty());
+
+    simulated.plug();
+    ASSERT_TRUE(connected());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.AwayView().IsAway());
+    EXPECT_TRUE(window.Control(kIdOk)->isEnabled());
+    EXPECT_TRUE(window.Control(1135)->isEnabled());
+    EXPECT_FALSE(window.Control(kIdApply)->isEnabled()) << "what was disabled before stays so";
+
+    // Hidden only after the user learns, once, how to open it again.
+    window.Control(kIdCancel)->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{text("KEEPS_RUNNING_NO_TRAY")});
+    window.ShowMainWindow();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_FALSE(window.HasQuit());
+}
+
+TEST_F(KeyweaveDlgTest, WithoutATrayOrAKeyboardTheStartShowsTheWindowWaiting) {
+    trayShown = false;
+    simulated.unplug();
+    start();
+    ASSERT_TRUE(waitFor([this] { return window.isVisible(); }));
+    EXPECT_TRUE(window.AwayView().IsAway());
+    EXPECT_TRUE(prompter.messages.empty());
+    simulated.plug();
+    ASSERT_TRUE(connected());
+    EXPECT_FALSE(window.AwayView().IsAway());
+}
+
+// The session's autostart ran before the panel: from the moment the tray is
+// there, the designed hiding applies.
+TEST_F(KeyweaveDlgTest, ATrayThatAppearsLaterTakesOverTheHiding) {
+    trayShown = false;
+    start();
+    ASSERT_TRUE(connected());
+    ASSERT_TRUE(waitFor([this] { return window.isVisible(); }));
+    trayShown = true;
+    window.Tray().CheckTray();
+    EXPECT_TRUE(window.Tray().IsCreated());
+    EXPECT_TRUE(window.HasTray());
+    simulated.unplug();
+    EXPECT_TRUE(waitFor([this] { return !window.isVisible(); }));
+    window.ShowMainWindow();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{text("MAIN_NO_DEVICE_PROMPT")});
+}
+
+TEST_F(KeyweaveDlgTest, TheNoKeyboardMessageClosesItselfWhenTheKeyboardArrives) {
+    simulated.unplug();
+    link.firstPresenceHandled = 1;
+    start();
+    window.OnTrayCommand(app::kCommandOpen);
+    ASSERT_EQ(prompter.messages, std::vector<std::string>{text("MAIN_NO_DEVICE_PROMPT")});
+    EXPECT_TRUE(prompter.closed.empty());
+    simulated.plug();
+    ASSERT_TRUE(connected());
+    EXPECT_EQ(prompter.closed, std::vector<std::string>{text("MAIN_NO_DEVICE_PROMPT")});
+}
+
 TEST_F(KeyweaveDlgTest, AKeyboardClosedToTheUserIsExplainedOnceWithTheRule) {
     simulated.setAccessDenied(true);
     start();

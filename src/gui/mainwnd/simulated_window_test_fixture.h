@@ -38,11 +38,13 @@ public:
         questions.push_back(caption + ": " + text);
         return okAnswer;
     }
+    void closeMessage(const std::string& text) override { closed.push_back(text); }
     bool yes = false;      // the answer to every Yes/No question
     bool okAnswer = false; // and to every OK/Cancel one
     std::vector<std::string> questions;
     std::vector<std::string> messages;
     std::vector<std::string> copied; // what each message's copy button offers
+    std::vector<std::string> closed; // messages asked to close themselves
 };
 
 class RecordingShell : public app::ShellActions {
@@ -68,6 +70,8 @@ protected:
         // The window's parts keep their choices in the user's settings store:
         // each test gets a store of its own.
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
+        // The desktop a test runs on has a tray unless the test takes it away.
+        window.Tray().SetAvailability([this] { return trayShown; });
     }
     ~SimulatedWindowTest() override { qputenv("XDG_CONFIG_HOME", savedConfigHome_); }
 
@@ -87,6 +91,7 @@ protected:
     }
 
     QByteArray savedConfigHome_;
+    bool trayShown = true;
     kw::testing::TempDir dir;
     SettingsStore settings{dir / "settings.ini"};
     Language language{kw::testing::programFolder(), settings, [] { return std::uint16_t{1033}; }};

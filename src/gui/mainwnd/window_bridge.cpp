@@ -83,19 +83,22 @@ void MainWindowBridge::checkFirmwareVersion() {
     send([](CKeyweaveDlg& w) { w.CheckFirmwareVersion(); });
 }
 void MainWindowBridge::refreshProfiles() {
-    send([](CKeyweaveDlg& w) { w.RefreshProfiles(); });
+    send([](CKeyweaveDlg& w) { w.KeyboardArrived(); });
 }
 void MainWindowBridge::closeEditors() {
     send([](CKeyweaveDlg& w) { w.CloseEditors(); });
 }
 void MainWindowBridge::hideWindow() {
-    send([](CKeyweaveDlg& w) { w.hide(); });
+    send([](CKeyweaveDlg& w) { w.KeyboardRemoved(); });
 }
 void MainWindowBridge::showDefaultMatrixPrompt() {
     send([](CKeyweaveDlg& w) { w.ShowText("MAIN_DEFAULT_MATRIX_PROMPT"); });
 }
 void MainWindowBridge::postShowWindow() {
     post([](CKeyweaveDlg& w) { w.ShowMainWindow(); });
+}
+void MainWindowBridge::postStartedWithoutKeyboard() {
+    post([](CKeyweaveDlg& w) { w.StartedWithoutKeyboard(); });
 }
 void MainWindowBridge::armLightingRefresh() {
     post([](CKeyweaveDlg& w) { w.ArmLightingRefresh(); });

@@ -27,6 +27,7 @@ public:
     void hideWindow() override;
     void showDefaultMatrixPrompt() override;
     void postShowWindow() override;
+    void postStartedWithoutKeyboard() override;
     void armLightingRefresh() override;
     void reportAccessDenied(const std::string& deniedPath) override;
     void setPresenceIcon(int icon) override;
