@@ -8,6 +8,7 @@
 #include "core/config/macro_area.h"
 #include "core/device/commands.h"
 #include "core/skin/text_keys.h"
+#include "core/sync/apply_pipeline.h"
 #include "core/sync/current_profile.h"
 
 #include <algorithm>
@@ -147,6 +148,20 @@ int RefreshFromKeyboard(SyncContext& context, bool* fromKeyboard) {
     if (fromKeyboard) {
         *fromKeyboard = read;
     }
+    return 1;
+}
+
+int RefreshAfterReconnect(SyncContext& context, bool* fromKeyboard) {
+    if (!context.modified.isSet() ||
+        !context.prompter.askYesNo(context.language.text(text_keys::KEYBOARD_BACK_PROMPT))) {
+        return RefreshFromKeyboard(context, fromKeyboard);
+    }
+    // Kept: the image stays as edited and goes to the keyboard; a keyboard
+    // that does not take it leaves the edits marked unapplied, as any Apply does.
+    if (fromKeyboard) {
+        *fromKeyboard = false;
+    }
+    ApplyConfiguration(context, nullptr);
     return 1;
 }
 

@@ -19,4 +19,12 @@ int ReadConfigurationFromKeyboard(SyncContext& context, const std::filesystem::p
 // `fromKeyboard`, when given, tells whether the image came from the keyboard.
 int RefreshFromKeyboard(SyncContext& context, bool* fromKeyboard = nullptr);
 
+// The keyboard is back after a removal. Edits still waiting to be applied are
+// never dropped silently: the user answers "KEYBOARD_BACK_PROMPT" (Yes/No, No
+// the default) and Yes applies them to the keyboard, No reads the keyboard as
+// RefreshFromKeyboard does. Without such edits it is RefreshFromKeyboard.
+// `fromKeyboard`, when given, tells whether the image is now the keyboard's
+// as read (false when the edits were kept).
+int RefreshAfterReconnect(SyncContext& context, bool* fromKeyboard = nullptr);
+
 } // namespace kw

@@ -118,6 +118,48 @@ TEST_F(RefreshTest, AnUnreadableKeyboardGivesTheDefaultBlockAndKeepsTheFile) {
     }
 }
 
+// Back after a removal with Escape of profile 0 edited to disabled and not
+// applied: the user keeps the edit (it goes to the keyboard) or drops it.
+TEST_F(RefreshTest, EditsWaitingWhenTheKeyboardComesBackAreNeverDroppedSilently) {
+    struct Case {
+        const char* name;
+        bool edited;
+        bool answer;
+        bool asked;
+        KeyEntryType escape; // afterwards, in the image and on the keyboard
+    };
+    const Case cases[] = {
+        {"nothing waiting", false, true, false, KeyEntryType::KeyDefault},
+        {"dropped", true, false, true, KeyEntryType::KeyDefault},
+        {"written", true, true, true, KeyEntryType::KeyDisabled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.keyboard.setMemory(sim::KeyboardMemory::factory());
+        RefreshFromKeyboard(context);
+        if (c.edited) {
+            config.entry(0, KeyIndexOf(kEscape))->type = KeyEntryType::KeyDisabled;
+            modified.set();
+        }
+        keyboard.currentProfile = kProfileUnknown; // as after any removal
+        prompter.questions.clear();
+        prompter.answers = {c.answer};
+
+        bool fromKeyboard = false;
+        EXPECT_EQ(RefreshAfterReconnect(context, &fromKeyboard), 1);
+
+        EXPECT_EQ(prompter.questions.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(prompter.questions[0], language.text("KEYBOARD_BACK_PROMPT"));
+        }
+        EXPECT_EQ(fromKeyboard, !(c.edited && c.answer));
+        EXPECT_EQ(config.entry(0, KeyIndexOf(kEscape))->type, c.escape);
+        EXPECT_FALSE(modified.isSet());
+        RefreshFromKeyboard(context);
+        EXPECT_EQ(config.entry(0, KeyIndexOf(kEscape))->type, c.escape) << "on the keyboard";
+    }
+}
+
 TEST_F(RefreshTest, AnUnknownActiveProfileIsReadFirst) {
     auto memory = link.keyboard.memory();
     memory.info.setActiveProfile(2);

@@ -379,7 +379,10 @@ void CKeyweaveDlg::KeyboardArrived() {
     away_.SetAway(false);
     // "No keyboard connected" is no longer true.
     context_.prompter.closeMessage(context_.language.text(text_keys::MAIN_NO_DEVICE_PROMPT));
-    RefreshProfiles();
+    app::StartupMark("refresh begins");
+    // Edits made before a re-plug are the user's to keep or drop.
+    RefreshAfterReconnect(sync_);
+    afterRefresh();
 }
 
 void CKeyweaveDlg::StartedWithoutKeyboard() {
@@ -423,6 +426,10 @@ void CKeyweaveDlg::CheckFirmwareVersion() {
 void CKeyweaveDlg::RefreshProfiles() {
     app::StartupMark("refresh begins");
     RefreshFromKeyboard(sync_);
+    afterRefresh();
+}
+
+void CKeyweaveDlg::afterRefresh() {
     if (hooks_.afterRefresh) {
         hooks_.afterRefresh();
     }

@@ -207,6 +207,8 @@ private slots:
 private:
     void registerSessionNotifications();
     void OnInitDone();
+    // The drawn keyboard, profile marks and lighting after the image changed.
+    void afterRefresh();
     void placeSkinElements();
     CPngButton* placeButton(std::string_view key, int id, const FaceSet& faces);
     void OnOK();

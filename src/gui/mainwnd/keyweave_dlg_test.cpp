@@ -4,6 +4,7 @@
 
 #include "core/base/atomic_file.h"
 #include "core/base/autostart_entry.h"
+#include "core/config/config_file.h"
 #include "core/device/access_help.h"
 #include "core/device/commands.h"
 #include "core/sync/keyboard_refresh.h"
@@ -224,6 +225,29 @@ TEST_F(KeyweaveDlgTest, ATrayThatAppearsLaterTakesOverTheHiding) {
     window.ShowMainWindow();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(prompter.messages, std::vector<std::string>{text("MAIN_NO_DEVICE_PROMPT")});
+}
+
+TEST_F(KeyweaveDlgTest, EditsWaitingAtARePlugAreWrittenWhenTheUserSaysSo) {
+    start();
+    ASSERT_TRUE(connected());
+    ASSERT_TRUE(waitFor([this] { return profile() >= 0; }));
+    {
+        std::lock_guard lock(config.lock);
+        config.entry(profile(), 0x1E)->type = KeyEntryType::KeyDisabled;
+    }
+    window.Modified().set();
+    prompter.yes = true;
+    simulated.unplug();
+    ASSERT_TRUE(waitFor([this] { return link.devicePresent == 0; }));
+    simulated.plug();
+    ASSERT_TRUE(connected());
+    EXPECT_EQ(prompter.questions, std::vector<std::string>{text("KEYBOARD_BACK_PROMPT")});
+    EXPECT_FALSE(window.Modified().isSet());
+    const auto fresh = dir / "fresh.cfg";
+    ASSERT_EQ(ReadConfigurationFromKeyboard(window.Sync(), fresh), 1);
+    ConfigImage onKeyboard;
+    ASSERT_EQ(LoadConfigurationFile(onKeyboard, fresh), 1);
+    EXPECT_EQ(onKeyboard.entry(profile(), 0x1E)->type, KeyEntryType::KeyDisabled);
 }
 
 TEST_F(KeyweaveDlgTest, TheNoKeyboardMessageClosesItselfWhenTheKeyboardArrives) {
