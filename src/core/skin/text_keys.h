@@ -44,6 +44,17 @@ inline constexpr std::string_view MAIN_PROMPT_DEFAULT_PENDING = "MAIN_PROMPT_DEF
 // hidden where no tray can bring it back (said once a run).
 inline constexpr std::string_view KEYBOARD_AWAY = "KEYBOARD_AWAY";
 inline constexpr std::string_view KEEPS_RUNNING_NO_TRAY = "KEEPS_RUNNING_NO_TRAY";
+// What the main window's buttons and the lighting group's pictures do, as
+// their tooltips; MAIN_RATE_TIP is a format with one integer (the rate in Hz).
+inline constexpr std::string_view MAIN_APPLY_TIP = "MAIN_APPLY_TIP";
+inline constexpr std::string_view MAIN_OK_TIP = "MAIN_OK_TIP";
+inline constexpr std::string_view MAIN_CANCEL_TIP = "MAIN_CANCEL_TIP";
+inline constexpr std::string_view MAIN_DEFAULT_TIP = "MAIN_DEFAULT_TIP";
+inline constexpr std::string_view MAIN_MACRO_TIP = "MAIN_MACRO_TIP";
+inline constexpr std::string_view MAIN_RATE_TIP = "MAIN_RATE_TIP";
+inline constexpr std::string_view LIGHT_VIEW_TIP = "LIGHT_VIEW_TIP";
+inline constexpr std::string_view PAINT_TOOL_TIP = "PAINT_TOOL_TIP";
+inline constexpr std::string_view BASE_TOOL_TIP = "BASE_TOOL_TIP";
 // No browser opened the help page (its path follows).
 inline constexpr std::string_view HELP_NO_BROWSER = "HELP_NO_BROWSER";
 inline constexpr std::array kMainWindow = {
@@ -70,6 +81,15 @@ inline constexpr std::array kMainWindow = {
     MAIN_PROMPT_DEFAULT_PENDING,
     KEYBOARD_AWAY,
     KEEPS_RUNNING_NO_TRAY,
+    MAIN_APPLY_TIP,
+    MAIN_OK_TIP,
+    MAIN_CANCEL_TIP,
+    MAIN_DEFAULT_TIP,
+    MAIN_MACRO_TIP,
+    MAIN_RATE_TIP,
+    LIGHT_VIEW_TIP,
+    PAINT_TOOL_TIP,
+    BASE_TOOL_TIP,
     HELP_NO_BROWSER,
 };
 
@@ -320,8 +340,8 @@ inline constexpr std::array<std::span<const std::string_view>, 14> kTextGroups =
 
 // Texts that are formats: one integer ("%d") or, for the profile error and the busy keyboard, one
 // "%s".
-inline constexpr std::array kIntegerFormats = {UNKNOWN_KEY, MACRO_ERR_MAX,
-                                               MACRO_ACTION_ERR_DELAY_MAX, ACCESS_RATE_HZ};
+inline constexpr std::array kIntegerFormats = {
+    UNKNOWN_KEY, MACRO_ERR_MAX, MACRO_ACTION_ERR_DELAY_MAX, ACCESS_RATE_HZ, MAIN_RATE_TIP};
 inline constexpr std::array kTextFormats = {PROFILE_FORMAT_ERROR, KEYBOARD_BUSY,
                                             PROFILE_RESTORE_PROMPT, UPDATE_CONFIRM};
 

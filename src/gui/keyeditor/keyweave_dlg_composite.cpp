@@ -369,6 +369,10 @@ void Keyweave_DlgComposite::LanguageChanged(int languageIndex) {
           std::pair{kRecordDelay, kRecordDelayLabel}}) {
         Control(input)->setAccessibleName(Control(label)->property("text").toString());
     }
+    // A box's caption stands beside it; pointing at the box says it too.
+    for (const int box : {kKeyboardMode, kMouseMode, kRecordDelay}) {
+        Control(box)->setToolTip(Control(box)->accessibleName());
+    }
     if (QLineEdit* name = static_cast<QComboBox*>(Control(kMacroName))->lineEdit()) {
         name->setAccessibleName(Control(kMacroName)->accessibleName());
     }

@@ -6,10 +6,12 @@
 #include "core/lighting/lighting_presenter.h"
 #include "core/lighting/picture_meaning.h"
 #include "core/skin/language.h"
+#include "core/skin/text_keys.h"
 #include "gui/skin/png_button.h"
 
 #include <QLabel>
 #include <QStringList>
+#include <algorithm>
 
 namespace kw::gui {
 namespace {
@@ -44,6 +46,17 @@ constexpr ColourButton kColourButtons[] = {
     {kBaseColourButton, kBaseColourCaption, &LightingControls::baseColour},
 };
 
+// Pictures whose name alone does not tell what a click does.
+struct Tip {
+    int id;
+    std::string_view textKey;
+};
+constexpr Tip kTips[] = {
+    {kLightingViewToggle, text_keys::LIGHT_VIEW_TIP},
+    {kColourToolPicture, text_keys::PAINT_TOOL_TIP},
+    {kBaseColourToolPicture, text_keys::BASE_TOOL_TIP},
+};
+
 QString words(const Language& language, std::string_view key) {
     return key.empty() ? QString() : QString::fromStdString(language.text(key));
 }
@@ -67,13 +80,19 @@ void DescribeLightingControls(const LightingControls& controls, const Language& 
         const auto* label = qobject_cast<QLabel*>(control(id));
         return label ? label->text() : QString();
     };
-    // A toggle's picture says whether it is on and, for some, what it stands for.
+    // A toggle's picture says whether it is on and, for some, what it stands
+    // for; pointing at it says that, or what it does where that needs saying.
     const auto describeToggle = [&](int id, const QString& name, const std::string& picture) {
         if (auto* button = qobject_cast<CPngButton*>(control(id))) {
             const PictureMeaning meaning = MeaningOfPicture(picture);
             button->SetAccessibleToggle(true);
             button->SetSelected(meaning.on, false);
             button->setAccessibleName(joined(name, words(language, meaning.wordKey)));
+            const auto tip = std::find_if(std::begin(kTips), std::end(kTips),
+                                          [id](const Tip& t) { return t.id == id; });
+            button->SetTooltip(tip != std::end(kTips) ? words(language, tip->textKey)
+                                                      : button->accessibleName(),
+                               true);
         }
     };
     for (const Described& d : kPictures) {
@@ -89,12 +108,14 @@ void DescribeLightingControls(const LightingControls& controls, const Language& 
             button->setAccessibleName(
                 joined(caption(b.captionId), words(language, ColourWordKey(colour)) + ' ' +
                                                  QString::fromStdString(ColourText(colour))));
+            button->setToolTip(button->accessibleName());
         }
     }
     for (const auto& [id, captionId] : {std::pair{kBrightnessSlider, kBrightnessCaption},
                                         std::pair{kSpeedSlider, kSpeedCaption}}) {
         if (QWidget* slider = control(id)) {
             slider->setAccessibleName(caption(captionId));
+            slider->setToolTip(caption(captionId));
         }
     }
     if (QWidget* effects = control(kEffectSelector)) {

@@ -354,6 +354,10 @@ void CKeyboardView::RefreshKeyCaptions() {
     }
     buttons_.at(kFnButton)->setAccessibleName(
         QString::fromStdString(deps_.language.text("ACCESS_FN_KEY")));
+    for (const int id : {kFnButton, kDKeyButtons[0], kDKeyButtons[1], kDKeyButtons[2],
+                         kDKeyButtons[3], kDKeyButtons[4], kDKeyButtons[5]}) {
+        buttons_.at(id)->SetTooltip(buttons_.at(id)->accessibleName(), true);
+    }
     // The strip's middle only shows which row is up; the arrows beside it switch it.
     buttons_.at(kFlip0Button)->SetDecorative();
     for (int id : {kFlip1Button, kFlip2Button}) {

@@ -520,9 +520,11 @@ void CKeyweaveDlg::LanguageChanged(int languageIndex) {
     if (hooks_.languageChanged) {
         hooks_.languageChanged(languageIndex);
     }
-    const std::pair<int, const char*> tooltips[] = {{kIdMinimize, "MAIN_MINIMIZE_PROMPT"},
-                                                    {kIdMenu, "MAIN_MENU_PROMPT"},
-                                                    {kIdClose, "MAIN_CLOSE_PROMPT"}};
+    const std::pair<int, std::string_view> tooltips[] = {{kIdMinimize, "MAIN_MINIMIZE_PROMPT"},
+                                                         {kIdMenu, "MAIN_MENU_PROMPT"},
+                                                         {kIdClose, "MAIN_CLOSE_PROMPT"},
+                                                         {kIdOk, text_keys::MAIN_OK_TIP},
+                                                         {kIdCancel, text_keys::MAIN_CANCEL_TIP}};
     for (const auto& [id, key] : tooltips) {
         if (CPngButton* button = Control(id)) {
             button->SetTooltip(qs(language.LookupText(key, languageIndex)), true);

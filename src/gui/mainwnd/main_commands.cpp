@@ -261,9 +261,17 @@ void CMainCommands::LanguageChanged() {
     buttons_.at(kCommunityButton)->SetTooltip(QString::fromLatin1(kCommunityPage), true);
     buttons_.at(kVideoButton)->SetTooltip(QString::fromLatin1(kVideoPage), true);
     for (std::size_t i = 0; i < kReportRateButtons.size(); ++i) {
-        buttons_.at(kReportRateButtons[i])
-            ->setAccessibleName(QString::fromStdString(
-                Language::formatWithNumber(language.text(text_keys::ACCESS_RATE_HZ), 125LL << i)));
+        CPngButton& rate = *buttons_.at(kReportRateButtons[i]);
+        rate.setAccessibleName(QString::fromStdString(
+            Language::formatWithNumber(language.text(text_keys::ACCESS_RATE_HZ), 125LL << i)));
+        rate.SetTooltip(QString::fromStdString(Language::formatWithNumber(
+                            language.text(text_keys::MAIN_RATE_TIP), 125LL << i)),
+                        true);
+    }
+    for (const auto& [id, tip] : {std::pair{kApplyButton, text_keys::MAIN_APPLY_TIP},
+                                  std::pair{kDefaultButton, text_keys::MAIN_DEFAULT_TIP},
+                                  std::pair{kMacroButton, text_keys::MAIN_MACRO_TIP}}) {
+        buttons_.at(id)->SetTooltip(text(language, tip), true);
     }
     buttons_.at(kUndoButton)->SetTooltip(text(language, text_keys::MAIN_UNDO_TIP), true);
     buttons_.at(kRedoButton)->SetTooltip(text(language, text_keys::MAIN_REDO_TIP), true);
