@@ -329,13 +329,20 @@ inline constexpr std::array kManagerAndUpdate = {
     UPDATE_BACKUP_TIP,     UPDATE_START_TIP,      UPDATE_CANCEL_TIP,    UPDATE_CONFIRM,
 };
 
+// The file dialogs' choices of type.
+inline constexpr std::string_view FILTER_PROFILE_FILES = "FILTER_PROFILE_FILES";
+inline constexpr std::string_view FILTER_UPDATE_PROGRAMS = "FILTER_UPDATE_PROGRAMS";
+inline constexpr std::string_view FILTER_ALL_FILES = "FILTER_ALL_FILES";
+inline constexpr std::array kFileFilters = {FILTER_PROFILE_FILES, FILTER_UPDATE_PROGRAMS,
+                                            FILTER_ALL_FILES};
+
 // Every group of section "TEXT" above, for code that walks them all.
-inline constexpr std::array<std::span<const std::string_view>, 14> kTextGroups = {
+inline constexpr std::array<std::span<const std::string_view>, 15> kTextGroups = {
     kMainWindow,      kMenus,           kAccess,
     kAbout,           kProfiles,        kApply,
     kKeyTooltips,     kKeyNameFallback, kFunctionKeyDescriptions,
     kCompositeEditor, kMacroEditor,     kManagerAndUpdate,
-    kColourWords,     kAccessibleNames,
+    kColourWords,     kAccessibleNames, kFileFilters,
 };
 
 // Texts that are formats: one integer ("%d") or, for the profile error and the busy keyboard, one

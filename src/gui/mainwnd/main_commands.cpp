@@ -42,7 +42,6 @@ constexpr int kAboutCommand = 32773;
 constexpr int kTrayExitCommand = 32774;
 constexpr int kBusyFrames = 10;
 constexpr int kBusyPeriodMs = 50;
-const FileFilter kProfileFiles{"fwc", ""};
 
 struct Placement {
     int id;
@@ -488,8 +487,12 @@ void CMainCommands::showHistory() {
     buttons_.at(kRedoButton)->setEnabled(context_.history && context_.history->CanRedo());
 }
 
+FileFilter CMainCommands::profileFiles() const {
+    return {"fwc", context_.language.text(text_keys::FILTER_PROFILE_FILES), {}, {}};
+}
+
 int CMainCommands::ImportProfileFile() {
-    const auto file = files_.chooseOpenFile(kProfileFiles);
+    const auto file = files_.chooseOpenFile(profileFiles());
     if (file.empty()) {
         return 0;
     }
@@ -497,7 +500,7 @@ int CMainCommands::ImportProfileFile() {
 }
 
 int CMainCommands::ExportProfileFile() {
-    const auto file = files_.chooseSaveFile(kProfileFiles);
+    const auto file = files_.chooseSaveFile(profileFiles());
     if (file.empty()) {
         return 0;
     }

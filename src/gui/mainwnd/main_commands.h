@@ -116,6 +116,8 @@ private:
     class BusyView;
 
     CPngButton& add(int controlId);
+    // The file dialogs' choice of profile files, named in the current language.
+    FileFilter profileFiles() const;
     void markOnly(const std::array<int, 3>& ids, int chosen);
     void showBusyFrame();
     void startBusy();

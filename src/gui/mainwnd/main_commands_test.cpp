@@ -165,6 +165,8 @@ TEST_F(MainCommandsTest, ExportThenImportRestoresTheConfiguration) {
     files.answers = {file};
     mainCommands.Command(32777);
     ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].description, language.text("FILTER_PROFILE_FILES"));
 
     setEntry(0x1E, {});
     modified.set();

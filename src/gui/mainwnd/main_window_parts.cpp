@@ -14,7 +14,7 @@
 namespace kw::gui {
 
 CMainWindowParts::CMainWindowParts(CKeyweaveDlg& window)
-    : window_(window), files_(&window), launcher_(window.Context().shell),
+    : window_(window), files_(&window, window.Sync().language), launcher_(window.Context().shell),
       switcher_(window.Sync(), {[this] { return editor_->keyEditorOpen(); },
                                 [this] { return manager_ && managerModel_->unappliedChanges(); },
                                 [this](int profile) {

@@ -1,32 +1,26 @@
 #include "gui/mainwnd/qt_file_chooser.h"
 
+#include "core/skin/text_keys.h"
+
 #include <QFileDialog>
 
 namespace kw::gui {
-namespace {
 
-// "(*.fwc)" then "(*)", with the description in front when there is one;
-// "(*)" alone without an extension.
-QString filterText(const FileFilter& filter) {
+QString FileFilterText(const FileFilter& filter, const QString& allFiles) {
+    const QString description = QString::fromStdString(filter.description);
     const QString ext = QString::fromStdString(filter.defaultExtension);
-    QString own = ext.isEmpty() ? QStringLiteral("(*)") : QStringLiteral("(*.%1)").arg(ext);
-    if (ext.isEmpty()) {
-        return filter.description.empty()
-                   ? own
-                   : QString::fromStdString(filter.description) + QLatin1Char(' ') + own;
-    }
-    if (!filter.description.empty()) {
-        own.prepend(QString::fromStdString(filter.description) + QLatin1Char(' '));
-    }
-    return own + QStringLiteral(";;(*)");
+    const QString own = ext.isEmpty() ? QStringLiteral("(*)") : QStringLiteral("(*.%1)").arg(ext);
+    const QString first = description.isEmpty() ? own : description + QLatin1Char(' ') + own;
+    return ext.isEmpty() ? first : first + QStringLiteral(";;") + allFiles + QStringLiteral(" (*)");
 }
 
-std::filesystem::path run(QWidget* parent, const FileFilter& filter, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent);
+std::filesystem::path QtFileChooser::run(const FileFilter& filter, bool save) {
+    const QFileDialog::AcceptMode mode = save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen;
+    QFileDialog dialog(parent_);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    dialog.setNameFilter(filterText(filter));
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(FileFilterText(
+        filter, QString::fromStdString(language_.text(text_keys::FILTER_ALL_FILES))));
     dialog.setDefaultSuffix(QString::fromStdString(filter.defaultExtension));
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (!filter.startFolder.empty()) {
@@ -41,15 +35,13 @@ std::filesystem::path run(QWidget* parent, const FileFilter& filter, QFileDialog
     return std::filesystem::path(dialog.selectedFiles().first().toStdString());
 }
 
-} // namespace
-
 std::filesystem::path QtFileChooser::chooseOpenFile(const FileFilter& filter) {
-    return run(parent_, filter, QFileDialog::AcceptOpen);
+    return run(filter, false);
 }
 
 std::filesystem::path QtFileChooser::chooseSaveFile(const FileFilter& filter) {
     // QFileDialog asks before overwriting unless told otherwise.
-    return run(parent_, filter, QFileDialog::AcceptSave);
+    return run(filter, true);
 }
 
 } // namespace kw::gui

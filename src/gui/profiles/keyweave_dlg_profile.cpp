@@ -166,7 +166,7 @@ void CKeyweave_DlgProfile::Refresh() {
 
 void CKeyweave_DlgProfile::New() {
     const std::filesystem::path file =
-        deps_.files.chooseSaveFile({"fwc", deps_.language.text(text_keys::PROFILE_MANAGER_TITLE),
+        deps_.files.chooseSaveFile({"fwc", deps_.language.text(text_keys::FILTER_PROFILE_FILES),
                                     deps_.dataFolder, deps_.language.text(text_keys::PROFILE_NEW)});
     if (file.empty()) {
         return;
@@ -179,7 +179,7 @@ void CKeyweave_DlgProfile::New() {
 
 void CKeyweave_DlgProfile::Load() {
     const std::filesystem::path file = deps_.files.chooseOpenFile(
-        {"fwc", deps_.language.text(text_keys::PROFILE_MANAGER_TITLE), deps_.dataFolder, {}});
+        {"fwc", deps_.language.text(text_keys::FILTER_PROFILE_FILES), deps_.dataFolder, {}});
     if (file.empty()) {
         return;
     }

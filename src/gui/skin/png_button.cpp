@@ -146,6 +146,13 @@ CPngButton::Face CPngButton::chooseFace() const {
     return selected_ ? Selected : Normal;
 }
 
+QFont CPngButton::TextFont() const {
+    QFont font(family_);
+    font.setPointSize(std::max(1, pointSize_));
+    font.setBold(rotate_);
+    return font;
+}
+
 void CPngButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Face face = chooseFace();
@@ -190,10 +197,7 @@ void CPngButton::paintEvent(QPaintEvent*) {
                               : face == Hover    ? textColours_.hover
                               : face == Selected ? textColours_.selected
                                                  : textColours_.normal;
-        QFont font(family_);
-        font.setPointSize(std::max(1, pointSize_));
-        font.setBold(rotate_);
-        painter.setFont(font);
+        painter.setFont(TextFont());
         painter.setPen(colour);
         QRectF area = rect();
         if (angle_ != 0) {

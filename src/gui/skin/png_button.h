@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRegion>
 #include <QTimer>
@@ -75,6 +76,10 @@ public:
     // takes no focus and reads as a graphic, not as a button.
     void SetDecorative();
     bool IsDecorative() const { return decorative_; }
+
+    // The font the caption is drawn in, and whether it is drawn at all.
+    QFont TextFont() const;
+    bool DrawsText() const { return drawText_; }
 
     QPoint FaceOffset() const { return offset_; }
     Face LastFace() const { return lastFace_; }

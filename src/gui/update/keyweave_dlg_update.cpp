@@ -122,13 +122,13 @@ void CKeyweave_DlgUpdate::Open() {
     // the command line (a state file, a hidraw root) are relative to it.
     // Programs here carry no extension of their own, so every file is offered.
     deps_.chosenProgram = deps_.files.chooseOpenFile(
-        {{}, deps_.language.text(tk::UPDATE_TITLE), deps_.updateFolder, {}});
+        {{}, deps_.language.text(tk::FILTER_UPDATE_PROGRAMS), deps_.updateFolder, {}});
     showChoice();
 }
 
 void CKeyweave_DlgUpdate::Backup() {
     const std::filesystem::path file =
-        deps_.files.chooseSaveFile({"fwc", deps_.language.text(tk::UPDATE_BACKUP), {}, {}});
+        deps_.files.chooseSaveFile({"fwc", deps_.language.text(tk::FILTER_PROFILE_FILES), {}, {}});
     if (file.empty()) {
         return;
     }
