@@ -9,18 +9,22 @@ namespace {
 
 // Room between the title bar and the dimmed part, in window pixels.
 constexpr int kShadeGap = 6;
+// Wide enough that the line breaks between its sentences, not in the first.
+constexpr int kLineWidth = 560;
 
 } // namespace
 
-CKeyboardAwayView::CKeyboardAwayView(QWidget& window, std::set<int> stayEnabled)
-    : window_(window), stayEnabled_(std::move(stayEnabled)), shade_(new QWidget(&window)),
-      line_(new QLabel(shade_)) {
+CKeyboardAwayView::CKeyboardAwayView(QWidget& window, std::set<int> titleBar,
+                                     std::set<int> keyboardFree)
+    : window_(window), titleBar_(std::move(titleBar)), keyboardFree_(std::move(keyboardFree)),
+      shade_(new QWidget(&window)), line_(new QLabel(shade_)) {
     shade_->setObjectName(QStringLiteral("keyboardAway"));
     // Takes the clicks meant for the disabled controls under it.
     shade_->setAttribute(Qt::WA_StyledBackground);
     shade_->setStyleSheet(QStringLiteral("#keyboardAway { background: rgba(12, 14, 19, 190); }"));
     line_->setAlignment(Qt::AlignCenter);
     line_->setWordWrap(true);
+    line_->setMinimumWidth(kLineWidth);
     line_->setStyleSheet(QStringLiteral(
         "color: #f2f4f8; font: bold 15pt \"DejaVu Sans\"; background: rgba(21, 23, 29, 230);"
         " border: 1px solid #22d3ee; border-radius: 8px; padding: 14px 22px;"));
@@ -57,10 +61,13 @@ void CKeyboardAwayView::SetAway(bool away) {
             continue;
         }
         const QVariant id = child->property("controlId");
-        if (id.isValid() && stayEnabled_.contains(id.toInt())) {
+        if (id.isValid() && titleBar_.contains(id.toInt())) {
             if (!child->isHidden()) {
                 titleBottom = std::max(titleBottom, child->geometry().bottom() + 1);
             }
+            continue;
+        }
+        if (id.isValid() && keyboardFree_.contains(id.toInt())) {
             continue;
         }
         if (child->isEnabled()) {

@@ -15,9 +15,10 @@ namespace kw::gui {
 
 class CKeyboardAwayView {
 public:
-    // `window`'s direct children whose "controlId" is in `stayEnabled` keep
-    // working; they stand in the title bar, and the shade covers what is below it.
-    CKeyboardAwayView(QWidget& window, std::set<int> stayEnabled);
+    // `window`'s direct children whose "controlId" is in `titleBar` keep
+    // working, and the shade covers what is below them; those in
+    // `keyboardFree` (web links) keep their look under it.
+    CKeyboardAwayView(QWidget& window, std::set<int> titleBar, std::set<int> keyboardFree);
 
     void SetAway(bool away);
     bool IsAway() const { return away_; }
@@ -27,7 +28,8 @@ public:
 
 private:
     QWidget& window_;
-    std::set<int> stayEnabled_;
+    std::set<int> titleBar_;
+    std::set<int> keyboardFree_;
     QWidget* shade_;
     QLabel* line_;
     std::vector<QPointer<QWidget>> disabled_;

@@ -144,7 +144,8 @@ CKeyweaveDlg::CKeyweaveDlg(MainWindowContext& context)
                                                  context.programFolder,
                                                  {}},
       bridge_(*this), tray_(context.programFolder / std::string(skin::kSkinsFolder), this),
-      away_(*this, {kIdWebLink, kIdHelp, kIdMinimize, kIdClose, kIdMenu}) {
+      away_(*this, {kIdWebLink, kIdHelp, kIdMinimize, kIdClose, kIdMenu},
+            {kIdLogo, kIdCommunity, kIdVideo}) {
     sync_.history = &history_;
     if (context.attachKeyboardLock) {
         context.attachKeyboardLock(transport_.sequenceLock(), device_);

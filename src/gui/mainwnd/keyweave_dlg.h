@@ -61,6 +61,9 @@ inline constexpr int kIdEffectCombo = 1146;
 inline constexpr int kIdReportRate1 = 1147;
 inline constexpr int kIdBusyPicture = 1177;
 inline constexpr int kIdReportRateCaption = 1204;
+inline constexpr int kIdLogo = 1219;
+inline constexpr int kIdCommunity = 1220;
+inline constexpr int kIdVideo = 1221;
 inline constexpr int kPreviewTimer = 1052;
 
 // The lowest firmware the window works with; older keyboards go to the update tool.
