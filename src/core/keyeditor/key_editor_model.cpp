@@ -35,6 +35,7 @@ std::optional<ShowKindView> KeyEditorModel::Start(const EditorSelection& selecti
         return std::nullopt;
     }
     state_ = KeyEditorState{};
+    beforeControl_.reset();
     state_.selection = selection;
     state_.profile = group;
     state_.openCount = 1;
@@ -154,13 +155,32 @@ const std::string& KeyEditorModel::CyclesEdited(std::string_view text) {
     return macros_.SetCycles(text);
 }
 
-CaptureDecision KeyEditorModel::KeyEvent(const KeyStroke& stroke) {
-    const CaptureDecision decision = DecideCapture(stroke, state_.mouseMode);
-    if (decision.take) {
-        state_.capturedCode = stroke.code;
-        state_.editKind = kEditSingle;
-        state_.unappliedChanges = true;
+CaptureDecision KeyEditorModel::KeyEvent(const KeyStroke& stroke, bool controlHeld) {
+    const CaptureDecision decision = DecideCapture(stroke, state_.mouseMode, controlHeld);
+    if (decision.leave) {
+        if (beforeControl_) {
+            state_.capturedCode = beforeControl_->capturedCode;
+            state_.editKind = beforeControl_->editKind;
+            state_.unappliedChanges = beforeControl_->unappliedChanges;
+        }
+        beforeControl_.reset();
+        return decision;
     }
+    if (!decision.take) {
+        return decision;
+    }
+    if (stroke.isFreshPress() && !controlHeld) {
+        // The first Ctrl of what may become Ctrl+Tab; any other key pressed
+        // alone ends that possibility.
+        beforeControl_.reset();
+        if (IsControlKey(stroke.code)) {
+            beforeControl_ =
+                CaptureBefore{state_.capturedCode, state_.editKind, state_.unappliedChanges};
+        }
+    }
+    state_.capturedCode = stroke.code;
+    state_.editKind = kEditSingle;
+    state_.unappliedChanges = true;
     return decision;
 }
 

@@ -215,6 +215,78 @@ TEST_F(KeyEditorTest, CapturedKeysDecideWhatTheCommitStores) {
     }
 }
 
+TEST_F(KeyEditorTest, EveryFreshPressReplacesTheKeyDialogKeysIncluded) {
+    // Nothing ends the capture but Ctrl+Tab: a wrong first key is simply
+    // pressed over, and Enter, Space, Escape, Tab and the arrows are keys too.
+    const std::uint16_t last[] = {evdev::KEY_B,    evdev::KEY_ENTER, evdev::KEY_SPACE,
+                                  evdev::KEY_ESC,  evdev::KEY_TAB,   evdev::KEY_UP,
+                                  evdev::KEY_LEFT, evdev::KEY_RIGHT, evdev::KEY_DOWN};
+    for (const std::uint16_t code : last) {
+        const KeyCode key = KeyStrokeOfEvdevEvent(code, KeyEventKind::Press).code;
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(open(kKeyA));
+        for (const KeyStroke stroke : {press(kKeyC), release(kKeyC), press(key), release(key)}) {
+            EXPECT_FALSE(editor.KeyEvent(stroke).leave);
+        }
+        EXPECT_EQ(editor.state().capturedCode, key);
+        editor.Commit();
+        EXPECT_EQ(entry(kKeyA).value, key);
+        editor.Close();
+    }
+}
+
+struct LeaveCase {
+    const char* name;
+    std::vector<std::pair<KeyStroke, bool>> strokes; // with "a Ctrl key is down"
+    KeyCode captured;                                // afterwards; 0 = none
+    bool unapplied;
+};
+
+TEST_F(KeyEditorTest, CtrlTabLeavesTheCaptureAndTakesItsCtrlBack) {
+    const KeyCode ctrl = KeyStrokeOfEvdevEvent(evdev::KEY_LEFTCTRL, KeyEventKind::Press).code;
+    const KeyCode rightCtrl = KeyStrokeOfEvdevEvent(evdev::KEY_RIGHTCTRL, KeyEventKind::Press).code;
+    const KeyCode tab = KeyStrokeOfEvdevEvent(evdev::KEY_TAB, KeyEventKind::Press).code;
+    const LeaveCase cases[] = {
+        {"after a key",
+         {{press(kKeyB), false}, {press(ctrl), false}, {press(tab), true}},
+         kKeyB,
+         true},
+        {"before any key", {{press(ctrl), false}, {press(tab), true}}, kNoKey, false},
+        {"right ctrl, after a key",
+         {{press(kKeyB), false},
+          {release(kKeyB), false},
+          {press(rightCtrl), false},
+          {press(tab), true}},
+         kKeyB,
+         true},
+        // Ctrl taken on its own stays; the next Ctrl+Tab takes back only its own Ctrl.
+        {"after ctrl alone",
+         {{press(ctrl), false}, {release(ctrl), true}, {press(ctrl), false}, {press(tab), true}},
+         ctrl,
+         true},
+        // Everything pressed while the Ctrl was down belongs to the gesture.
+        {"with shift in between",
+         {{press(kKeyB), false},
+          {press(ctrl), false},
+          {press(KeyStrokeOfEvdevEvent(evdev::KEY_LEFTSHIFT, KeyEventKind::Press).code), true},
+          {press(tab), true}},
+         kKeyB,
+         true},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(kKeyA));
+        CaptureDecision last;
+        for (const auto& [stroke, controlHeld] : c.strokes) {
+            last = editor.KeyEvent(stroke, controlHeld);
+        }
+        EXPECT_EQ(last, (CaptureDecision{.swallow = true, .take = false, .leave = true}));
+        EXPECT_EQ(editor.state().capturedCode, c.captured);
+        EXPECT_EQ(editor.unappliedChanges(), c.unapplied);
+        editor.Close();
+    }
+}
+
 TEST_F(KeyEditorTest, HoldingAKeyTakesOnlyItsFirstPress) {
     open(kKeyA);
     const CaptureDecision first = editor.KeyEvent(press(kKeyB));
