@@ -23,6 +23,11 @@ std::uint16_t editKindOfTab(EditorTab tab) {
     return kEditSingle;
 }
 
+bool editsKind(std::uint16_t kind) {
+    return kind == kEditDefault || kind == kEditSingle || kind == kEditMacro ||
+           kind == kEditMedia || kind == kEditFunction;
+}
+
 } // namespace
 
 KeyEditorModel::KeyEditorModel(ConfigImage& config, const Language& language, Prompter& prompter,
@@ -197,6 +202,22 @@ KeyCommitResult KeyEditorModel::Commit() {
 
     const int keyIndex = state_.selection.keyIndex;
     const std::size_t number = entryNumber(state_.profile, keyIndex);
+    if (!editsKind(state_.editKind)) {
+        // A function this editor cannot show (a launch or a text from a
+        // profile file, a disabled key) is kept whole, its string included:
+        // OK without a change changes nothing.
+        result.entryNumber = number;
+        {
+            std::lock_guard guard(config_.lock);
+            if (const KeyEntry* kept = config_.entry(state_.profile, keyIndex)) {
+                result.entry = *kept;
+            }
+        }
+        result.marked = result.entry.type != KeyEntryType::KeyDefault;
+        state_.unappliedChanges = false;
+        macros_.clearUnappliedChanges();
+        return result;
+    }
     KeyEntry entry;
     entry.type = static_cast<KeyEntryType>(state_.editKind);
     entry.keyId = gKeyIdentity(keyIndex);
@@ -232,7 +253,7 @@ KeyCommitResult KeyEditorModel::Commit() {
         entry.value = static_cast<std::uint32_t>(state_.functionPosition);
         break;
     default:
-        break;
+        break; // the default: type 0, value 0
     }
     {
         std::lock_guard guard(config_.lock);

@@ -553,6 +553,31 @@ TEST_F(KeyEditorTest, CommitKeepsMarkAndExtraAndEmptiesTheEntrysString) {
     EXPECT_EQ(config.stringBytes, otherBytes);
 }
 
+TEST_F(KeyEditorTest, OkKeepsAFunctionTheEditorDoesNotEditWithItsString) {
+    // Launch and text functions come from profile files; OK without a change
+    // must not empty the command or the text.
+    const KeyEntryType kinds[] = {KeyEntryType::KeyLaunch, KeyEntryType::KeyText,
+                                  KeyEntryType::KeyDisabled, KeyEntryType::KeySpecial};
+    for (const KeyEntryType kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::size_t number = entryNumber(0, kKeyA);
+        entry(kKeyA) = KeyEntry{kind, 3, 0x40, 7, 0x1234};
+        config.setString(number, u"xterm -e top");
+        const KeyEntry before = entry(kKeyA);
+        const std::uint32_t stringBytes = config.stringBytes;
+
+        ASSERT_TRUE(open(kKeyA));
+        const KeyCommitResult result = editor.Commit();
+
+        EXPECT_EQ(entry(kKeyA), before);
+        EXPECT_EQ(result.entry, before);
+        EXPECT_TRUE(result.marked);
+        EXPECT_EQ(config.strings[number].text, u"xterm -e top");
+        EXPECT_EQ(config.stringBytes, stringBytes);
+        editor.Close();
+    }
+}
+
 TEST_F(KeyEditorTest, CancelAfterChangesLeavesTheImageAsItWas) {
     config.macros = {testing::StoredMacro(u"one", 4, {{10, kKeyB, 0}, {0, kKeyB, 1}}),
                      testing::StoredMacro(u"two", 9)};
