@@ -38,10 +38,7 @@ constexpr KeyStroke release(KeyCode code) {
 // and a user who answers No.
 class KeyEditorTest : public ::testing::Test {
 protected:
-    KeyEditorTest() {
-        config.createDefaultBlock();
-        editor.workingSet().setRetryPause([] {});
-    }
+    KeyEditorTest() { config.createDefaultBlock(); }
 
     KeyEntry& entry(int keyIndex, int group = 0) { return *config.entry(group, keyIndex); }
 
