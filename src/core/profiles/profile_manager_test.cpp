@@ -212,13 +212,13 @@ TEST_F(ProfileManagerTest, TheStoredListNamesExactlyTheRows) {
 
     // A shorter list leaves nothing of the longer one behind.
     manager.Delete(3);
-    manager.Delete(0);
     manager.Apply();
 
-    EXPECT_EQ(storedList(), (StoredList{{"PROFILE00", "3"},
+    EXPECT_EQ(storedList(), (StoredList{{"PROFILE00", "4"},
                                         {"PROFILE01", configPath()},
                                         {"PROFILE02", configPath()},
-                                        {"PROFILE03", loaded.string()}}));
+                                        {"PROFILE03", configPath()},
+                                        {"PROFILE04", loaded.string()}}));
 }
 
 TEST_F(ProfileManagerTest, AnUnreadableKeyboardStillGetsTheListWritten) {
@@ -313,19 +313,25 @@ TEST_F(ProfileManagerTest, TheActiveMarkFollowsItsRow) {
         {"delete below the mark", {{Mark, 3}, {Delete, 4}}, 3, a, 4, true},
         {"delete the marked row", {{Mark, 3}, {Delete, 3}}, -1, {}, 4, true},
         {"delete a row that is not there", {{Delete, 5}, {Delete, -1}}, 0, cfg, 5, false},
-        {"the keyboard switched", {{Mark, 4}, {Selected, 2}}, 2, cfg, 5, false},
-        {"switched to a deleted row",
-         {{Delete, 1}, {Delete, 1}, {Delete, 1}, {Delete, 1}, {Selected, 2}},
-         -1,
-         {},
+        // A file row above the marked profile would have slid into its place.
+        {"the keyboard's rows stay",
+         {{Mark, 1}, {Delete, 0}, {Delete, 1}, {Delete, 2}},
          1,
-         false},
+         cfg,
+         5,
+         true},
+        {"delete a file row under a marked profile", {{Mark, 2}, {Delete, 3}}, 2, cfg, 4, true},
+        {"the keyboard switched", {{Mark, 4}, {Selected, 2}}, 2, cfg, 5, false},
     };
     for (const auto& c : cases) {
         manager.Open();
         manager.Load(a);
         manager.Load(b);
         manager.Cancel();
+        EXPECT_EQ(
+            (std::vector<bool>{manager.CanDelete(-1), manager.CanDelete(0), manager.CanDelete(2),
+                               manager.CanDelete(3), manager.CanDelete(4), manager.CanDelete(5)}),
+            (std::vector<bool>{false, false, false, true, true, false}));
         for (const Step& step : c.steps) {
             switch (step.kind) {
             case Mark:
