@@ -319,7 +319,8 @@ int runProfile(Context& context, std::span<const std::string> args) {
         return code;
     }
     if (wanted) {
-        ProfileSwitcher switcher(session.sync(), {{}, {}, {}, [&] { session.apply(); }});
+        ProfileSwitcher switcher(session.sync(),
+                                 {{}, {}, {}, [&] { return session.apply() == kExitOk ? 1 : 0; }});
         switcher.SelectProfile(*wanted);
         if (session.keyboard().currentProfile != *wanted) {
             return fail(context, kExitNegative, "profile: the keyboard did not switch");

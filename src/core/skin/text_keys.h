@@ -113,8 +113,10 @@ inline constexpr std::string_view PROFILE_NEW = "PROFILE_NEW";
 inline constexpr std::string_view PROFILE_FORMAT_ERROR = "PROFILE_FORMAT_ERROR";
 inline constexpr std::string_view PROFILE_SELECT_PROMPT = "PROFILE_SELECT_PROMPT";
 inline constexpr std::string_view PROFILE_SEELCT_PROMPT2 = "PROFILE_SEELCT_PROMPT2";
+// "Yes, apply first" was answered, the apply failed: the switch did not happen.
+inline constexpr std::string_view PROFILE_SWITCH_NOT_APPLIED = "PROFILE_SWITCH_NOT_APPLIED";
 inline constexpr std::array kProfiles = {PROFILE_NEW, PROFILE_FORMAT_ERROR, PROFILE_SELECT_PROMPT,
-                                         PROFILE_SEELCT_PROMPT2};
+                                         PROFILE_SEELCT_PROMPT2, PROFILE_SWITCH_NOT_APPLIED};
 
 // Apply pipeline.
 inline constexpr std::string_view EXTRA_MACRO_TOO_LONG = "EXTRA_MACRO_TOO_LONG";

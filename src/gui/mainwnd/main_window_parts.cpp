@@ -23,7 +23,7 @@ CMainWindowParts::CMainWindowParts(CKeyweaveDlg& window)
                                         manager_->Refresh();
                                     }
                                 },
-                                [this] { commands_->Apply(); }}) {
+                                [this] { return commands_->Apply(); }}) {
     SyncContext& sync = window.Sync();
     MainWindowContext& context = window.Context();
     editor_ = std::make_unique<CCompositeEditorOpener>(CompositeEditorDependencies{

@@ -95,7 +95,7 @@ protected:
                         [this](int id) { colouredKeys.push_back(id); }, nullptr}};
     ProfileSwitcher switcher{context,
                              {[this] { return editor.keyEditorOpen(); }, nullptr, nullptr,
-                              [this] { mainCommands.Apply(); }}};
+                              [this] { return mainCommands.Apply(); }}};
     std::vector<QUrl> urls;
     CMainCommands mainCommands{
         window,
