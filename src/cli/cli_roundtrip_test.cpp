@@ -149,6 +149,12 @@ TEST_F(CliRoundTrip, BadInputChangesNothing) {
     const auto before = readFileBytes(state);
     const auto invalid = dir / "invalid.fwc";
     ASSERT_TRUE(writeFileAtomically(invalid, std::string(40000, 'x')));
+    // Update programs that cannot be started: refused before the keyboard is asked anything.
+    const auto notRunnable = dir / "update";
+    ASSERT_TRUE(writeFileAtomically(notRunnable, "#!/bin/sh\n"));
+    const auto windowsProgram = dir / "update-for-windows";
+    ASSERT_TRUE(writeFileAtomically(windowsProgram, std::string("MZ\x90\0", 4)));
+    std::filesystem::permissions(windowsProgram, std::filesystem::perms::owner_all);
     const std::string cases[] = {
         "set-key NoSuchKey A",
         "set-key Esc NoSuchKey",
@@ -167,6 +173,8 @@ TEST_F(CliRoundTrip, BadInputChangesNothing) {
         "export",
         "boot " + invalid.string(),
         "boot --yes " + (dir / "absent").string(),
+        "boot --yes " + notRunnable.string(),
+        "boot --yes " + windowsProgram.string(),
         "read --out",
         "macro add X \"Foo down 10\"",
         "macro add X \"A down 40010\"",
@@ -218,6 +226,16 @@ TEST_F(CliRoundTrip, DeletingAMacroFollowsItsKeysInEveryProfile) {
     EXPECT_EQ(macros[0]["name"], "Second");
     EXPECT_EQ(macros[0]["actions"], "B down 10");
     EXPECT_EQ(macros[0]["cycles"], 3);
+}
+
+TEST_F(CliRoundTrip, BootRefusesAProgramItCannotStartBeforeSendingAnything) {
+    const auto program = dir / "update";
+    ASSERT_TRUE(writeFileAtomically(program, "#!/bin/sh\n"));
+    // Every report written or read would be traced on stderr.
+    const CliRun r = run("--trace boot --yes " + program.string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot be started"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST_F(CliRoundTrip, BootStartsTheUpdateProgram) {

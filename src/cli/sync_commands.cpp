@@ -362,11 +362,27 @@ int runBoot(Context& context, std::span<const std::string> args) {
     if (!isFile(program)) {
         return fail(context, kExitUsage, "boot: " + program.string() + " is not a program file");
     }
+    // Before the keyboard hears anything: in boot mode it waits for a program
+    // that would never come.
+    ProcessLauncher launcher;
+    switch (launcher.check(program)) {
+    case ProgramCheck::NotExecutable:
+        return fail(context, kExitUsage,
+                    "boot: " + program.string() +
+                        " cannot be started: you may not run it (chmod +x it first); "
+                        "the keyboard was not touched");
+    case ProgramCheck::ForeignProgram:
+        return fail(context, kExitUsage,
+                    "boot: " + program.string() +
+                        " is a program for another system and cannot be started here; "
+                        "the keyboard was not touched");
+    case ProgramCheck::Startable:
+        break;
+    }
     CliSession session(context, true);
     if (const int code = session.connect(false); code != kExitOk) {
         return code;
     }
-    ProcessLauncher launcher;
     const UpdateOutcome outcome = StartFirmwareUpdate(session.transport(), program, launcher,
                                                       session.prompter(), session.language());
     return outcome == UpdateOutcome::Launched ? kExitOk : kExitNegative;

@@ -269,6 +269,9 @@ inline constexpr std::string_view UPDATE_ERR_BOOT = "UPDATE_ERR_BOOT";
 inline constexpr std::string_view UPDATE_ERR_RUN = "UPDATE_ERR_RUN";
 inline constexpr std::string_view UPDATE_BACKUP_OK = "UPDATE_BACKUP_OK";
 inline constexpr std::string_view UPDATE_BACKUP_FAILED = "UPDATE_BACKUP_FAILED";
+// Why a chosen update program cannot be started (nothing was sent to the keyboard).
+inline constexpr std::string_view UPDATE_ERR_NOT_EXECUTABLE = "UPDATE_ERR_NOT_EXECUTABLE";
+inline constexpr std::string_view UPDATE_ERR_FOREIGN_PROGRAM = "UPDATE_ERR_FOREIGN_PROGRAM";
 inline constexpr std::array kManagerAndUpdate = {
     PROFILE_MANAGER_TITLE, PROFILE_COLUMN_ACTIVE, PROFILE_COLUMN_NAME,  PROFILE_COLUMN_PATH,
     PROFILE_ADD,           PROFILE_LOAD,          PROFILE_DELETE,       PROFILE_NEW_FAILED,
@@ -276,14 +279,16 @@ inline constexpr std::array kManagerAndUpdate = {
     UPDATE_START,          UPDATE_CANCEL,         UPDATE_ERR_FILE,      UPDATE_ERR_BOOT,
     UPDATE_ERR_RUN,        UPDATE_BACKUP_OK,      UPDATE_BACKUP_FAILED,
 };
+inline constexpr std::array kUpdateRefusals = {UPDATE_ERR_NOT_EXECUTABLE,
+                                               UPDATE_ERR_FOREIGN_PROGRAM};
 
 // Every group of section "TEXT" above, for code that walks them all.
-inline constexpr std::array<std::span<const std::string_view>, 14> kTextGroups = {
+inline constexpr std::array<std::span<const std::string_view>, 15> kTextGroups = {
     kMainWindow,      kMenus,           kAccess,
     kAbout,           kProfiles,        kApply,
     kKeyTooltips,     kKeyNameFallback, kFunctionKeyDescriptions,
     kCompositeEditor, kMacroEditor,     kManagerAndUpdate,
-    kColourWords,     kAccessibleNames,
+    kColourWords,     kAccessibleNames, kUpdateRefusals,
 };
 
 // Texts that are formats: one integer ("%d") or, for the profile error and the busy keyboard, one

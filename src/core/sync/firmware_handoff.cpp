@@ -47,6 +47,15 @@ UpdateOutcome StartFirmwareUpdate(Transport& transport, std::filesystem::path& c
         prompter.showMessage(UpdateMessage(kChooseProgram, tk::UPDATE_ERR_FILE, language));
         return UpdateOutcome::NoProgram;
     }
+    if (const ProgramCheck check = launcher.check(chosenProgram);
+        check != ProgramCheck::Startable) {
+        prompter.showMessage(UpdateMessage(kCannotLaunch,
+                                           check == ProgramCheck::ForeignProgram
+                                               ? tk::UPDATE_ERR_FOREIGN_PROGRAM
+                                               : tk::UPDATE_ERR_NOT_EXECUTABLE,
+                                           language));
+        return UpdateOutcome::CannotStart;
+    }
     if (EnterBootMode(transport) != kCommandOk) {
         prompter.showMessage(UpdateMessage(kNoBootMode, tk::UPDATE_ERR_BOOT, language));
         return UpdateOutcome::BootModeFailed;
@@ -54,6 +63,7 @@ UpdateOutcome StartFirmwareUpdate(Transport& transport, std::filesystem::path& c
     const std::filesystem::path program = chosenProgram;
     chosenProgram.clear();
     if (!launcher.launch(program)) {
+        // The keyboard is gone into boot mode by now; the message says how it comes back.
         prompter.showMessage(UpdateMessage(kCannotLaunch, tk::UPDATE_ERR_RUN, language));
         return UpdateOutcome::LaunchFailed;
     }

@@ -122,7 +122,11 @@ public:
     void ShowMainWindow();
     void CheckFirmwareVersion();
     void RefreshProfiles();
+    // The keyboard went away or changed: the editors close as Cancel. A
+    // dialog marked with kOutlivesKeyboard (the firmware update, whose
+    // keyboard leaves on purpose) and the messages over it stay.
     void CloseEditors();
+    static constexpr const char* kOutlivesKeyboard = "outlivesKeyboard";
     void ShowText(std::string_view key);
     void ArmLightingRefresh();
     void HandleInstanceRequest(const QByteArray& request);
@@ -185,6 +189,7 @@ private slots:
                              const QStringList& invalidated);
 
 private:
+    void closeDialogs(bool all);
     void registerSessionNotifications();
     void OnInitDone();
     void placeSkinElements();

@@ -169,6 +169,8 @@ void CMainWindowParts::OpenFirmwareUpdate() {
     if (!dialog.Initialise()) {
         return;
     }
+    // Its keyboard leaves for boot mode on purpose: what it then says must stay readable.
+    dialog.setProperty(CKeyweaveDlg::kOutlivesKeyboard, true);
     runModal(dialog);
 }
 
