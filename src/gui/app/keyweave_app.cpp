@@ -113,7 +113,8 @@ AppPaths AppPaths::fromFolders(const std::filesystem::path& executableFolder,
     return paths;
 }
 
-CKeyweaveApp::CKeyweaveApp(QApplication& application) : application_(application) {}
+CKeyweaveApp::CKeyweaveApp(QApplication& application, std::vector<std::string> arguments)
+    : application_(application), arguments_(std::move(arguments)) {}
 
 bool CKeyweaveApp::settleInstance(const CommandLine& line, SingleInstance& instance,
                                   std::atomic<int>& firstPresenceHandled) {
@@ -152,16 +153,9 @@ int CKeyweaveApp::InitInstance() {
         return 0;
     }
     const AppPaths paths = AppPaths::fromFolders(executableFolder, *programFiles.folder);
-    std::vector<std::string> args;
-    for (const QString& arg : QCoreApplication::arguments().mid(1)) {
-        args.push_back(arg.toStdString());
-    }
-    const CommandLine line = parseCommandLine(args);
+    const CommandLine line = parseCommandLine(arguments_);
     if (!line.error.empty()) {
-        std::fprintf(stderr,
-                     "keyweave: %s\nusage: keyweave [--simulate[=STATEFILE] | --hid-root "
-                     "DIR] [--screenshot FILE] [--measure-startup] [/Start] [/Kill]\n",
-                     line.error.c_str());
+        std::fprintf(stderr, "keyweave: %s (see keyweave --help)\n", line.error.c_str());
         return 2;
     }
 
