@@ -3,6 +3,7 @@
 
 #include "cli/run_cli_for_test.h"
 #include "core/base/atomic_file.h"
+#include "core/base/utf8_path.h"
 #include "core/config/key_matrix.h"
 #include "sim/keyboard_memory.h"
 
@@ -142,6 +143,29 @@ TEST_F(CliRoundTrip, ExportAndImportRestoreEveryProfile) {
     const CliRun read = run("read --out " + (dir / "read").string());
     ASSERT_EQ(read.exitCode, 0) << read.err;
     EXPECT_NE(read.out.find("profile 2: 1 keys assigned"), std::string::npos) << read.out;
+}
+
+TEST_F(CliRoundTrip, FilesInAFolderNamedInChineseLetters) {
+    // Outside ASCII and outside any Western ANSI code page: on Windows such a
+    // name survives only through the wide command line and the u8 paths.
+    const std::filesystem::path folder = dir.path() / PathFromUtf8("备份 1");
+    std::filesystem::create_directories(folder);
+    const std::string backup = Utf8OfPath(folder / "backup.fwc");
+    ASSERT_EQ(run("set-key --profile 1 Esc disabled").exitCode, 0);
+
+    const CliRun exported = run("export '" + backup + "'");
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "backup.fwc"));
+    ASSERT_EQ(run("set-key --profile 1 Esc default").exitCode, 0);
+
+    const CliRun imported = run("import '" + backup + "'");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.out, "imported " + backup + "\n");
+    EXPECT_EQ(keyboardEntry(memory(), 1, kEscape), (MatrixEntry{0, 0, 0}));
+    EXPECT_EQ(run("validate '" + backup + "'").out, "valid\n");
+
+    const CliRun missing = run("import '" + Utf8OfPath(folder / "absent.fwc") + "'");
+    EXPECT_NE(missing.err.find("备份 1"), std::string::npos) << missing.err;
 }
 
 TEST_F(CliRoundTrip, BadInputChangesNothing) {

@@ -1,6 +1,7 @@
 #include "cli/process_launcher.h"
 
 #include "core/base/text.h"
+#include "core/base/utf8_path.h"
 
 #include <array>
 #include <fstream>
@@ -23,8 +24,7 @@ namespace kw::cli {
 #ifdef _WIN32
 ProgramCheck ProcessLauncher::check(const std::filesystem::path& program) {
     std::error_code ec;
-    const std::u8string extension8 = program.extension().u8string();
-    const std::string extension = asciiLower(std::string(extension8.begin(), extension8.end()));
+    const std::string extension = asciiLower(Utf8OfPath(program.extension()));
     if (std::filesystem::is_regular_file(program, ec) &&
         (extension == ".exe" || extension == ".com" || extension == ".bat" ||
          extension == ".cmd")) {

@@ -1,5 +1,6 @@
 #include "sim/keyboard_backend.h"
 
+#include "core/base/utf8_path.h"
 #include "platform/keyboard_lock_file.h"
 #ifdef _WIN32
 #include "platform/windows_hid_backend.h"
@@ -52,7 +53,7 @@ void attachKeyboardLock(KeyboardLock& lock, const KeyboardBackendChoice& choice,
     } else if (choice.simulateState) {
         std::error_code ec;
         auto state = std::filesystem::absolute(*choice.simulateState, ec);
-        name = [state = "simulated " + (ec ? *choice.simulateState : state).string()] {
+        name = [state = "simulated " + Utf8OfPath(ec ? *choice.simulateState : state)] {
             return state;
         };
     }

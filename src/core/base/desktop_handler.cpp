@@ -3,6 +3,7 @@
 #include "core/base/atomic_file.h"
 #include "core/base/environment.h"
 #include "core/base/text.h"
+#include "core/base/utf8_path.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -129,7 +130,7 @@ std::vector<std::filesystem::path> pathList(const char* name,
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        const std::filesystem::path folder(std::string(text.substr(at, end - at)));
+        const std::filesystem::path folder = PathFromUtf8(text.substr(at, end - at));
         // The rules ignore relative entries.
         if (folder.is_absolute()) {
             paths.push_back(folder);
@@ -204,12 +205,13 @@ std::vector<std::filesystem::path> mimeAppsLists(const XdgFolders& folders) {
 std::string fileUrl(const std::filesystem::path& file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const std::u8string path = std::filesystem::absolute(file).generic_u8string();
-    std::string url = "file://";
+    // A path that starts with a drive ("C:/...") is rooted one level down.
+    std::string url = path.empty() || path.front() == u8'/' ? "file://" : "file:///";
     for (const char8_t c8 : path) {
         const auto c = static_cast<unsigned char>(c8);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
-                           c == '~';
+                           c == '~' || c == ':';
         if (plain) {
             url += static_cast<char>(c);
         } else {
@@ -355,9 +357,7 @@ std::optional<std::vector<std::string>> OpenFileCommand(const std::filesystem::p
     if (!args || args->empty()) {
         return std::nullopt;
     }
-    const std::u8string path8 = file.u8string();
-    const std::string path(path8.begin(), path8.end());
-    const std::u8string entry8 = entry.u8string();
+    const std::string path = Utf8OfPath(file);
     std::vector<std::string> command;
     bool takesFile = false;
     for (const ExecArgument& arg : *args) {
@@ -395,7 +395,7 @@ std::optional<std::vector<std::string>> OpenFileCommand(const std::filesystem::p
                 expanded += valueOf(desktop, "Desktop Entry", "Name").value_or("");
                 break;
             case 'k':
-                expanded += std::string(entry8.begin(), entry8.end());
+                expanded += Utf8OfPath(entry);
                 break;
             case '%':
                 expanded += '%';

@@ -1,5 +1,6 @@
 #include "core/base/atomic_file.h"
 #include "core/base/desktop_handler.h"
+#include "core/base/utf8_path.h"
 #include "testsupport/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -96,13 +97,20 @@ TEST_F(DesktopHandlerTest, ADashedIdIsFoundInItsSubfolder) {
 
 TEST_F(DesktopHandlerTest, OpenFileCommandFillsTheExecLine) {
     const std::filesystem::path file = "/home/me/up date/flash 1%.exe";
+#ifdef _WIN32
+    // There a rooted path lies on the current drive.
+    const std::string drive = "/" + Utf8OfPath(std::filesystem::absolute("/")).substr(0, 2);
+#else
+    const std::string drive;
+#endif
     struct Case {
         const char* exec;
         std::optional<std::vector<std::string>> command;
     } cases[] = {
         {"wine start /unix %f", {{"wine", "start", "/unix", "/home/me/up date/flash 1%.exe"}}},
         {"\"/opt/my tools/run\" --open %U",
-         {{"/opt/my tools/run", "--open", "file:///home/me/up%20date/flash%201%25.exe"}}},
+         {{"/opt/my tools/run", "--open",
+           "file://" + drive + "/home/me/up%20date/flash%201%25.exe"}}},
         {"sh -c \"exec run \\\\\"$0\\\\\"\" %F",
          {{"sh", "-c", "exec run \"$0\"", "/home/me/up date/flash 1%.exe"}}},
         {"run --title=%c %k %i 100%% %d %f",

@@ -1,4 +1,5 @@
 #include "core/base/ini_file.h"
+#include "core/base/utf8_path.h"
 #include "core/config/profile_file.h"
 #include "core/profiles/profile_manager.h"
 #include "core/sync/keyboard_refresh.h"
@@ -127,16 +128,23 @@ TEST_F(ProfileManagerTest, NewIntoAReadOnlyFolderAddsNothing) {
 }
 
 TEST_F(ProfileManagerTest, LoadListsAnyFileUnchecked) {
-    const auto file = dataHome / "备份" / "notes 1.fwc";
-    std::filesystem::create_directories(file.parent_path());
+    // A folder named outside ASCII (and outside Windows' ANSI code page).
+    const auto folder = dataHome.path() / PathFromUtf8("备份");
+    const auto file = folder / "notes 1.fwc";
+    std::filesystem::create_directories(folder);
     ASSERT_TRUE(writeFileAtomically(file, std::string_view("not a profile")));
+    const auto made = std::filesystem::directory_iterator(dataHome.path());
+    EXPECT_TRUE(std::any_of(begin(made), end(made), [](const auto& entry) {
+        return Utf8OfPath(entry.path().filename()) == "备份";
+    })) << "the folder has the name given";
     manager.Open();
 
     manager.Load(file);
 
     EXPECT_EQ(manager.rowCount(), 4);
     EXPECT_EQ(manager.rowText(3).name, "notes 1");
-    EXPECT_EQ(manager.rowText(3).folder, (dataHome / "备份").string());
+    EXPECT_EQ(manager.rowText(3).folder, Utf8OfPath(folder));
+    EXPECT_TRUE(manager.rowText(3).folder.ends_with("备份"));
     EXPECT_TRUE(manager.unappliedChanges());
     EXPECT_TRUE(prompter.messages.empty());
 }

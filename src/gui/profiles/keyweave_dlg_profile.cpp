@@ -154,7 +154,7 @@ void CKeyweave_DlgProfile::Refresh() {
         auto* name = new QTableWidgetItem(qs(columns.name));
         auto* folder = new QTableWidgetItem(qs(columns.folder));
         // The whole path, for a folder too long for its column.
-        folder->setToolTip(qs(model.rows()[static_cast<std::size_t>(row)].string()));
+        folder->setToolTip(app::qtPath(model.rows()[static_cast<std::size_t>(row)]));
         list_->setItem(row, 1, name);
         list_->setItem(row, 2, folder);
     }
