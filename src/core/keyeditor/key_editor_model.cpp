@@ -171,16 +171,23 @@ CaptureDecision KeyEditorModel::KeyEvent(const KeyStroke& stroke, bool controlHe
         beforeControl_.reset();
         return decision;
     }
+    if (IsControlKey(stroke.code) && stroke.isRelease()) {
+        beforeControl_.reset(); // a Ctrl let go without a Tab is a key on its own
+    }
     if (!decision.take) {
         return decision;
     }
-    if (stroke.isFreshPress() && !controlHeld) {
-        // The first Ctrl of what may become Ctrl+Tab; any other key pressed
-        // alone ends that possibility.
-        beforeControl_.reset();
+    if (stroke.isFreshPress()) {
+        // The first Ctrl of what may become Ctrl+Tab (some window systems
+        // report its press as already held); any other key pressed alone ends
+        // that possibility.
         if (IsControlKey(stroke.code)) {
-            beforeControl_ =
-                CaptureBefore{state_.capturedCode, state_.editKind, state_.unappliedChanges};
+            if (!beforeControl_) {
+                beforeControl_ =
+                    CaptureBefore{state_.capturedCode, state_.editKind, state_.unappliedChanges};
+            }
+        } else if (!controlHeld) {
+            beforeControl_.reset();
         }
     }
     state_.capturedCode = stroke.code;

@@ -249,6 +249,11 @@ TEST_F(KeyEditorTest, CtrlTabLeavesTheCaptureAndTakesItsCtrlBack) {
          kKeyB,
          true},
         {"before any key", {{press(ctrl), false}, {press(tab), true}}, kNoKey, false},
+        // X11 reports the Ctrl's own press with Ctrl already held.
+        {"ctrl press seen as held",
+         {{press(kKeyB), false}, {press(ctrl), true}, {press(tab), true}},
+         kKeyB,
+         true},
         {"right ctrl, after a key",
          {{press(kKeyB), false},
           {release(kKeyB), false},

@@ -38,9 +38,9 @@ inline void tap(QWidget& target, int evdevCode) {
     sendKey(target, QEvent::KeyRelease, evdevCode);
 }
 
-// Ctrl+Tab as the window system reports it: Tab carries the held Ctrl.
+// Ctrl+Tab as X11 reports it: the Ctrl's own press and the Tab carry the held Ctrl.
 inline void ctrlTab(QWidget& target) {
-    sendKey(target, QEvent::KeyPress, evdev::KEY_LEFTCTRL);
+    sendKey(target, QEvent::KeyPress, evdev::KEY_LEFTCTRL, false, Qt::ControlModifier);
     sendKey(target, QEvent::KeyPress, evdev::KEY_TAB, false, Qt::ControlModifier);
     sendKey(target, QEvent::KeyRelease, evdev::KEY_TAB, false, Qt::ControlModifier);
     sendKey(target, QEvent::KeyRelease, evdev::KEY_LEFTCTRL, false, Qt::ControlModifier);
