@@ -39,7 +39,8 @@ std::span<const Command> commands() {
                 runProfile},
         Command{"backup", "FILE", "back up the configuration before a firmware update", runBackup},
         Command{"boot", "--yes PROGRAM",
-                "put the keyboard into its boot mode and start the firmware update PROGRAM",
+                "put the keyboard into its boot mode and start the firmware update PROGRAM "
+                "(refused, with nothing sent, when PROGRAM cannot be started)",
                 runBoot},
         Command{"lighting", "show | set FIELD=VALUE... | default",
                 "print the current profile's lighting as JSON; set effect=N brightness=N "
