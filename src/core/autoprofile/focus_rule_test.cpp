@@ -1,0 +1,115 @@
+#include "core/autoprofile/focus_rule.h"
+
+#include <gtest/gtest.h>
+
+namespace kw {
+namespace {
+
+TEST(FocusRule, MatchesByApplicationIdWithoutCaseAndByTitlePattern) {
+    struct Case {
+        const char* ruleApp;
+        const char* pattern;
+        const char* windowApp;
+        const char* title;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Firefox", "", "firefox", "Anything", true},
+        {"firefox", "", "org.mozilla.firefox", "Anything", false}, // whole ids only
+        {"steam_app_1245620", "", "STEAM_APP_1245620", "", true},
+        // A plain pattern is a piece of the title, without case.
+        {"firefox", "youtube", "firefox", "Music - YouTube — Mozilla Firefox", true},
+        {"firefox", "YouTube", "firefox", "Mail — Mozilla Firefox", false},
+        {"code", "ÉDITION", "code", "édition - main.cpp", true},
+        {"term", "ПРИВЕТ", "term", "привет мир", true},
+        // With '*' or '?' the whole title must fit.
+        {"firefox", "*YouTube*", "firefox", "Music - YouTube — Mozilla Firefox", true},
+        {"firefox", "YouTube*", "firefox", "Music - YouTube", false},
+        {"game", "Level ?", "game", "Level 7", true},
+        {"game", "Level ?", "game", "Level 10", false},
+        {"game", "*a*b*c", "game", "xxaxxbxxcxxc", true},
+        {"game", "*a*b*c", "game", "xxaxxbxxcxxd", false},
+        {"game", "**", "game", "", true},
+        // Escaped wildcards are the characters themselves.
+        {"calc", "2\\*3", "calc", "2*3=6", true},
+        {"calc", "2\\*3", "calc", "2x3=6", false},
+        {"calc", "\\?", "calc", "what?", true},
+        // A window without an id matches only rules for the empty id.
+        {"firefox", "", "", "Firefox", false},
+        {"", "", "", "Firefox", true},
+        // Titles that are not valid UTF-8 are still compared, byte by byte.
+        {"x", "ab", "x",
+         "\xff"
+         "ab",
+         true},
+    };
+    for (const Case& c : cases) {
+        const AutoProfileRule rule{c.ruleApp, c.pattern, 1};
+        EXPECT_EQ(ruleMatches(rule, {c.windowApp, c.title}), c.matches)
+            << c.ruleApp << " / " << c.pattern << " against " << c.windowApp << " / " << c.title;
+    }
+}
+
+TEST(FocusRule, FirstMatchingRuleWins) {
+    const std::vector<AutoProfileRule> rules = {
+        {"firefox", "*YouTube*", 2},
+        {"firefox", "", 1},
+        {"code", "", 0},
+    };
+    EXPECT_EQ(firstMatchingRule(rules, {"firefox", "YouTube - Firefox"}), 0u);
+    EXPECT_EQ(firstMatchingRule(rules, {"firefox", "Mail - Firefox"}), 1u);
+    EXPECT_EQ(firstMatchingRule(rules, {"Code", "x"}), 2u);
+    EXPECT_EQ(firstMatchingRule(rules, {"gimp", "x"}), std::nullopt);
+    EXPECT_EQ(firstMatchingRule({}, {"gimp", "x"}), std::nullopt);
+}
+
+TEST(FocusRule, ChecksWhatARuleMayHold) {
+    struct Case {
+        AutoProfileRule rule;
+        RuleProblem problem;
+        PatternProblem pattern;
+    };
+    const Case cases[] = {
+        {{"firefox", "", 0}, RuleProblem::None, PatternProblem::None},
+        {{"firefox", "*tube*", 2}, RuleProblem::None, PatternProblem::None},
+        {{"", "", 0}, RuleProblem::EmptyAppId, PatternProblem::None},
+        {{"fire\nfox", "", 0}, RuleProblem::BadAppId, PatternProblem::None},
+        {{"fire\xc3", "", 0}, RuleProblem::BadAppId, PatternProblem::None},
+        {{std::string(kAppIdMaxBytes + 1, 'a'), "", 0},
+         RuleProblem::BadAppId,
+         PatternProblem::None},
+        {{std::string(kAppIdMaxBytes, 'a'), "", 0}, RuleProblem::None, PatternProblem::None},
+        {{"firefox", "", 3}, RuleProblem::ProfileOutOfRange, PatternProblem::None},
+        {{"firefox", "", -1}, RuleProblem::ProfileOutOfRange, PatternProblem::None},
+        {{"firefox", "tube\\", 0}, RuleProblem::BadTitlePattern, PatternProblem::DanglingEscape},
+        {{"firefox", "a\tb", 0}, RuleProblem::BadTitlePattern, PatternProblem::NotText},
+        {{"firefox", "\xed\xa0\x80", 0}, RuleProblem::BadTitlePattern, PatternProblem::NotText},
+        {{"firefox", std::string(kTitlePatternMaxChars + 1, 'a'), 0},
+         RuleProblem::BadTitlePattern,
+         PatternProblem::TooLong},
+        // Characters, not bytes: 120 two-byte letters fit.
+        {{"firefox",
+          [] {
+              std::string s;
+              for (std::size_t i = 0; i < kTitlePatternMaxChars; ++i) {
+                  s += "é";
+              }
+              return s;
+          }(),
+          0},
+         RuleProblem::None,
+         PatternProblem::None},
+    };
+    for (const Case& c : cases) {
+        const RuleCheck check = checkRule(c.rule);
+        EXPECT_EQ(check.problem, c.problem) << c.rule.appId << " / " << c.rule.titlePattern;
+        EXPECT_EQ(check.patternProblem, c.pattern) << c.rule.titlePattern;
+    }
+}
+
+TEST(FocusRule, AMalformedPatternMatchesNothing) {
+    EXPECT_FALSE(ruleMatches({"firefox", "tube\\", 0}, {"firefox", "tube\\"}));
+}
+
+} // namespace
+} // namespace kw
