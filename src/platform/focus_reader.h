@@ -18,6 +18,8 @@ public:
     // Connects and learns the window in front; false (see problem()) when the
     // interface is not there.
     virtual bool connect() = 0;
+    // Ends the connection (nothing more arrives until connect()).
+    virtual void close() = 0;
     // The connection's file descriptor, -1 while not connected.
     virtual int fd() const = 0;
     // Takes every event that has arrived. False when the connection is lost

@@ -18,6 +18,7 @@ public:
     ~X11FocusReader() override;
 
     bool connect() override;
+    void close() override { disconnect({}); }
     int fd() const override;
     bool dispatch() override;
     std::optional<FocusedWindow> current() const override { return current_; }
