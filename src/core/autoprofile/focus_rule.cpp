@@ -1,5 +1,6 @@
 #include "core/autoprofile/focus_rule.h"
 
+#include "core/base/text.h"
 #include "core/config/config_block.h"
 
 namespace kw {
@@ -24,6 +25,11 @@ bool ruleMatches(const AutoProfileRule& rule, const FocusedWindow& window) {
     }
     const auto pattern = TitlePattern::parse(rule.titlePattern);
     return pattern && pattern->matches(window.title);
+}
+
+bool isOwnWindow(const FocusedWindow& window) {
+    return equalsIgnoreCase(window.appId, "keyweave") ||
+           equalsIgnoreCase(window.appId, "org.example.keyweave.Keyweave");
 }
 
 std::optional<std::size_t> firstMatchingRule(const std::vector<AutoProfileRule>& rules,

@@ -50,6 +50,11 @@ RuleCheck checkRule(const AutoProfileRule& rule);
 // malformed matches nothing.
 bool ruleMatches(const AutoProfileRule& rule, const FocusedWindow& window);
 
+// Keyweave's own windows (the X11 class "keyweave", the Wayland app id of its
+// desktop entry): the keyboard stays on the profile of the application the
+// user came from, so that is the profile the window shows and edits.
+bool isOwnWindow(const FocusedWindow& window);
+
 // The first rule that matches, or nullopt.
 std::optional<std::size_t> firstMatchingRule(const std::vector<AutoProfileRule>& rules,
                                              const FocusedWindow& window);

@@ -107,6 +107,14 @@ TEST(FocusRule, ChecksWhatARuleMayHold) {
     }
 }
 
+TEST(FocusRule, KeyweavesOwnWindowsAreKnown) {
+    EXPECT_TRUE(isOwnWindow({"keyweave", "Keyweave"}));
+    EXPECT_TRUE(isOwnWindow({"Keyweave", "Automatic profiles"}));
+    EXPECT_TRUE(isOwnWindow({"org.example.keyweave.Keyweave", ""}));
+    EXPECT_FALSE(isOwnWindow({"keyweave-cli", ""}));
+    EXPECT_FALSE(isOwnWindow({"", "keyweave"}));
+}
+
 TEST(FocusRule, AMalformedPatternMatchesNothing) {
     EXPECT_FALSE(ruleMatches({"firefox", "tube\\", 0}, {"firefox", "tube\\"}));
 }

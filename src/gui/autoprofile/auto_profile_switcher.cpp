@@ -53,9 +53,9 @@ void CAutoProfileSwitcher::Reload() {
     }
     applySourceRunning();
     emit SettingsChanged();
-    // Switched on, or the rules changed: the window in front may want another profile.
-    if (settings_.enabled && source_->Current()) {
-        plan_.want(autoProfileTarget(settings_, *source_->Current()).profile);
+    // Switched on, or the rules changed: the application in front may want another profile.
+    if (settings_.enabled && lastApplication_) {
+        plan_.want(autoProfileTarget(settings_, *lastApplication_).profile);
         Reconsider();
     }
 }
@@ -88,7 +88,14 @@ void CAutoProfileSwitcher::applySourceRunning() {
 }
 
 void CAutoProfileSwitcher::onFocusChanged() {
-    if (!settings_.enabled || !source_->Current()) {
+    // Keyweave's own windows switch nothing: they show the profile the
+    // keyboard is on, the one of the application the user came from.
+    if (!source_->Current() || isOwnWindow(*source_->Current())) {
+        return;
+    }
+    lastApplication_ = source_->Current();
+    emit ApplicationChanged();
+    if (!settings_.enabled) {
         return;
     }
     const auto now = FocusSettle::Clock::now();
@@ -126,8 +133,8 @@ void CAutoProfileSwitcher::Reconsider() {
 }
 
 void CAutoProfileSwitcher::KeyboardRefreshed() {
-    if (settings_.enabled && source_->Current()) {
-        plan_.want(autoProfileTarget(settings_, *source_->Current()).profile);
+    if (settings_.enabled && lastApplication_) {
+        plan_.want(autoProfileTarget(settings_, *lastApplication_).profile);
     }
     Reconsider();
 }

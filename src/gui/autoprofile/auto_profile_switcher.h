@@ -50,6 +50,9 @@ public:
     bool SetEnabled(bool enabled);
 
     FocusSource& Source() { return *source_; }
+    // The last application in front that is not Keyweave itself (opening the
+    // dialog puts Keyweave in front); nullopt while none was seen.
+    const std::optional<FocusedWindow>& LastApplication() const { return lastApplication_; }
     // The source runs while switching is on or someone looks at what it sees.
     void SetWatched(bool watched);
 
@@ -71,6 +74,8 @@ signals:
     // Waiting for the user began or ended.
     void WaitingChanged(bool waiting);
     void SettingsChanged();
+    // The application in front (not Keyweave) changed.
+    void ApplicationChanged();
 
 private:
     void applySourceRunning();
@@ -87,6 +92,7 @@ private:
     FocusSettle settle_;
     AutoSwitchPlan plan_;
     QTimer settleTimer_;
+    std::optional<FocusedWindow> lastApplication_;
     bool watched_ = false;
     bool waiting_ = false;
     int lastSwitched_ = -1;

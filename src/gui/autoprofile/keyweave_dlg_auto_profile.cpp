@@ -197,7 +197,8 @@ bool CKeyweave_DlgAutoProfile::Initialise() {
     onClick(kClose, [this] { accept(); });
 
     FocusSource& source = deps_.switcher.Source();
-    connect(&source, &FocusSource::FocusChanged, this, [this] { refreshFocus(); });
+    connect(&deps_.switcher, &CAutoProfileSwitcher::ApplicationChanged, this,
+            [this] { refreshFocus(); });
     connect(&source, &FocusSource::StateChanged, this, [this] { refreshFocus(); });
     connect(&deps_.switcher, &CAutoProfileSwitcher::SettingsChanged, this, [this] { refresh(); });
     refresh();
@@ -235,15 +236,15 @@ void CKeyweave_DlgAutoProfile::refresh() {
 
 void CKeyweave_DlgAutoProfile::refreshFocus() {
     const FocusSource& source = deps_.switcher.Source();
+    const auto& application = deps_.switcher.LastApplication();
     const Language& language = deps_.language;
     QString line;
     switch (source.CurrentState()) {
     case FocusSource::State::Running:
-        if (!source.Current() ||
-            (source.Current()->appId.empty() && source.Current()->title.empty())) {
+        if (!application || (application->appId.empty() && application->title.empty())) {
             line = text(tk::AUTO_FOCUS_NONE);
         } else {
-            const FocusedWindow& window = *source.Current();
+            const FocusedWindow& window = *application;
             const std::string app =
                 window.appId.empty() ? language.text(tk::AUTO_FOCUS_NO_ID) : window.appId;
             line = qs(
@@ -265,8 +266,8 @@ void CKeyweave_DlgAutoProfile::refreshFocus() {
     }
     focus_->setText(line);
     focus_->setToolTip(line);
-    const bool known = source.CurrentState() == FocusSource::State::Running && source.Current() &&
-                       !source.Current()->appId.empty();
+    const bool known = source.CurrentState() == FocusSource::State::Running && application &&
+                       !application->appId.empty();
     Control(kAddForFocus)->setEnabled(known);
 }
 
@@ -368,7 +369,7 @@ bool CKeyweave_DlgAutoProfile::MoveRule(int delta) {
 }
 
 void CKeyweave_DlgAutoProfile::TakeFocusedApplication() {
-    const auto& current = deps_.switcher.Source().Current();
+    const auto& current = deps_.switcher.LastApplication();
     if (!current || current->appId.empty()) {
         return;
     }
