@@ -2,7 +2,8 @@
 // The window in front on X11: the window manager keeps _NET_ACTIVE_WINDOW on
 // the root window; its changes arrive as property events, and the window's
 // class (WM_CLASS) and name (_NET_WM_NAME, else WM_NAME) are read then. The
-// active window's own property events tell a new title.
+// active window's own property events tell a new title. Without a window
+// manager that keeps it, nothing is ever in front.
 
 #include "platform/focus_reader.h"
 
