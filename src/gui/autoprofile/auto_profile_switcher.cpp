@@ -81,7 +81,10 @@ void CAutoProfileSwitcher::SetWatched(bool watched) {
 
 void CAutoProfileSwitcher::applySourceRunning() {
     if (settings_.enabled || watched_) {
-        source_->Start();
+        // A source that is lost or unavailable takes itself up again when it can.
+        if (source_->CurrentState() == FocusSource::State::Stopped) {
+            source_->Start();
+        }
     } else {
         source_->Stop();
     }
@@ -125,7 +128,11 @@ AutoSwitchConditions CAutoProfileSwitcher::conditions() const {
 }
 
 void CAutoProfileSwitcher::Reconsider() {
-    const AutoSwitchStep step = plan_.step(conditions());
+    reconsider(conditions());
+}
+
+void CAutoProfileSwitcher::reconsider(const AutoSwitchConditions& now) {
+    const AutoSwitchStep step = plan_.step(now);
     setWaiting(isWaitingForUser(step));
     if (step == AutoSwitchStep::Switch) {
         worker_->request(*plan_.wanted());
@@ -136,7 +143,10 @@ void CAutoProfileSwitcher::KeyboardRefreshed() {
     if (settings_.enabled && lastApplication_) {
         plan_.want(autoProfileTarget(settings_, *lastApplication_).profile);
     }
-    Reconsider();
+    // The keyboard was just read; the window counts it present only afterwards.
+    AutoSwitchConditions now = conditions();
+    now.keyboardPresent = true;
+    reconsider(now);
 }
 
 AutoSwitchStep CAutoProfileSwitcher::SwitchNow(int profile) {

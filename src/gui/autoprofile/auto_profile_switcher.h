@@ -83,6 +83,7 @@ private:
     void onSettled();
     void onAttempted(int profile, SwitchOutcome outcome);
     AutoSwitchConditions conditions() const;
+    void reconsider(const AutoSwitchConditions& now);
     void setWaiting(bool waiting);
 
     AutoProfileSwitcherDependencies deps_;
