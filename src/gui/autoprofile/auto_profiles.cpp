@@ -61,6 +61,9 @@ CAutoProfiles::CAutoProfiles(CKeyweaveDlg& window, CMainWindowParts& parts,
                              std::unique_ptr<FocusSource> source, QDBusConnection bus)
     : window_(window), parts_(parts), bus_(std::move(bus)) {
     SyncContext& sync = window.Sync();
+    // The name first: the desktop sources check it as they start. Calls are
+    // served from the event loop, once the switcher below exists.
+    bus_.Start(busHandlers());
     if (!source) {
         source = CreateSessionFocusSource(bus_, this);
     }
@@ -82,7 +85,6 @@ CAutoProfiles::CAutoProfiles(CKeyweaveDlg& window, CMainWindowParts& parts,
                                             noteActiveProfile();
                                         }},
         std::move(source));
-    bus_.Start(busHandlers());
 
     connect(switcher_.get(), &CAutoProfileSwitcher::Switched, this, [this] { updateTrayNote(); });
     connect(switcher_.get(), &CAutoProfileSwitcher::WaitingChanged, this,
