@@ -147,13 +147,13 @@ bool BusFocusSource::enableGnomeExtension(QString& problem) {
         return true;
     }
     const QDBusReply<bool> enabled = extensions.call(QStringLiteral("EnableExtension"), uuid);
-    if (!enabled.isValid() || !enabled.value()) {
-        problem = QStringLiteral("the GNOME Shell extension %1 is switched off and could not be "
-                                 "switched on")
-                      .arg(uuid);
-        return false;
-    }
-    return true;
+    // Running once the shell says the extension is on (ExtensionStateChanged).
+    problem = enabled.isValid() && enabled.value()
+                  ? QStringLiteral("waiting for GNOME Shell to switch the extension %1 on").arg(uuid)
+                  : QStringLiteral("the GNOME Shell extension %1 is switched off and could not be "
+                                   "switched on")
+                        .arg(uuid);
+    return false;
 }
 
 void BusFocusSource::onExtensionStateChanged(const QString& uuid, const QVariantMap& state) {
