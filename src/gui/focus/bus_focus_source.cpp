@@ -148,11 +148,12 @@ bool BusFocusSource::enableGnomeExtension(QString& problem) {
     }
     const QDBusReply<bool> enabled = extensions.call(QStringLiteral("EnableExtension"), uuid);
     // Running once the shell says the extension is on (ExtensionStateChanged).
-    problem = enabled.isValid() && enabled.value()
-                  ? QStringLiteral("waiting for GNOME Shell to switch the extension %1 on").arg(uuid)
-                  : QStringLiteral("the GNOME Shell extension %1 is switched off and could not be "
-                                   "switched on")
-                        .arg(uuid);
+    problem =
+        enabled.isValid() && enabled.value()
+            ? QStringLiteral("waiting for GNOME Shell to switch the extension %1 on").arg(uuid)
+            : QStringLiteral("the GNOME Shell extension %1 is switched off and could not be "
+                             "switched on")
+                  .arg(uuid);
     return false;
 }
 
