@@ -44,16 +44,16 @@ TEST_F(AutoCommands, EditTheRulesAndTellTheRunningProgram) {
         ASSERT_EQ(cli("auto add game 1").exitCode, 0);
         EXPECT_EQ(window.take(2000), "AUTO\n");
     }
-    ASSERT_EQ(cli("auto add --title '*YouTube*' firefox 2").exitCode, 0);
-    ASSERT_EQ(cli("auto add firefox 0").exitCode, 0);
+    ASSERT_EQ(cli("auto add --title '*ClipTube*' webbrowser 2").exitCode, 0);
+    ASSERT_EQ(cli("auto add webbrowser 0").exitCode, 0);
     ASSERT_EQ(cli("auto default 1").exitCode, 0);
     ASSERT_EQ(cli("auto on").exitCode, 0);
     nlohmann::json rules = list();
     EXPECT_EQ(rules["enabled"], true);
     EXPECT_EQ(rules["noRule"], 1);
     ASSERT_EQ(rules["rules"].size(), 3u);
-    EXPECT_EQ(rules["rules"][1]["app"], "firefox");
-    EXPECT_EQ(rules["rules"][1]["title"], "*YouTube*");
+    EXPECT_EQ(rules["rules"][1]["app"], "webbrowser");
+    EXPECT_EQ(rules["rules"][1]["title"], "*ClipTube*");
     EXPECT_EQ(rules["rules"][1]["profile"], 2);
 
     ASSERT_EQ(cli("auto remove 1").exitCode, 0);
@@ -64,7 +64,7 @@ TEST_F(AutoCommands, EditTheRulesAndTellTheRunningProgram) {
     EXPECT_EQ(rules["noRule"], "stay");
     ASSERT_EQ(rules["rules"].size(), 2u);
     EXPECT_EQ(rules["rules"][0]["number"], 1);
-    EXPECT_EQ(rules["rules"][0]["app"], "firefox");
+    EXPECT_EQ(rules["rules"][0]["app"], "webbrowser");
 }
 
 TEST_F(AutoCommands, RefusedInputSaysWhyAndChangesNothing) {
@@ -111,21 +111,21 @@ TEST_F(AutoCommands, DamagedEntriesAreSkippedWithAWarning) {
 }
 
 TEST_F(AutoCommands, FocusAsksTheRunningProgramAndNamesTheMatchingRule) {
-    ASSERT_EQ(cli("auto add --title '*YouTube*' firefox 2").exitCode, 0);
-    ASSERT_EQ(cli("auto add firefox 1").exitCode, 0);
+    ASSERT_EQ(cli("auto add --title '*ClipTube*' webbrowser 2").exitCode, 0);
+    ASSERT_EQ(cli("auto add webbrowser 1").exitCode, 0);
     struct Case {
         const char* answer;
         int exitCode;
         const char* expected; // in stdout, or in stderr when the command fails
     };
     const Case cases[] = {
-        {"OK {\"available\":true,\"appId\":\"Firefox\",\"title\":\"Music - YouTube\","
+        {"OK {\"available\":true,\"appId\":\"Webbrowser\",\"title\":\"Music - ClipTube\","
          "\"source\":\"kwin\"}\n",
          0, "\"rule\": 1"},
-        {"OK {\"available\":true,\"appId\":\"firefox\",\"title\":\"Mail\","
+        {"OK {\"available\":true,\"appId\":\"webbrowser\",\"title\":\"Mail\","
          "\"source\":\"gnome-shell\"}\n",
          0, "\"profile\": 1"},
-        {"OK {\"available\":true,\"appId\":\"gimp\",\"title\":\"\",\"source\":\"x11\"}\n", 0,
+        {"OK {\"available\":true,\"appId\":\"paintapp\",\"title\":\"\",\"source\":\"x11\"}\n", 0,
          "\"profile\": \"stay\""},
         {"OK {\"available\":false,\"source\":\"wlroots\",\"problem\":\"the compositor does "
          "not offer it\"}\n",

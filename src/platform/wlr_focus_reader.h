@@ -1,6 +1,6 @@
 #pragma once
-// The window in front on wlroots compositors (sway, river, labwc, Hyprland,
-// ...): the foreign-toplevel manager lists every toplevel with its app id,
+// The window in front on wlroots compositors (sway and the others built on
+// wlroots): the foreign-toplevel manager lists every toplevel with its app id,
 // title and state; the one whose state holds "activated" is in front. A
 // toplevel's changes count once its "done" arrives.
 

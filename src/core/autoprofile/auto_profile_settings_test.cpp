@@ -27,7 +27,7 @@ TEST_F(AutoProfileSettingsTest, SavedRulesComeBackInOrderWithTheirBlanksAndQuote
     settings.enabled = true;
     settings.noRuleProfile = 1;
     settings.rules = {
-        {"firefox", " *YouTube* ", 2}, {"code", "\"quoted\"", 0}, {"org.gnome.Terminal", "", 1}};
+        {"webbrowser", " *ClipTube* ", 2}, {"code", "\"quoted\"", 0}, {"org.example.Terminal", "", 1}};
     ASSERT_TRUE(saveAutoProfiles(store_, settings));
     EXPECT_EQ(loadAutoProfiles(store_).settings, settings);
 
@@ -43,7 +43,7 @@ TEST_F(AutoProfileSettingsTest, SavedRulesComeBackInOrderWithTheirBlanksAndQuote
 TEST_F(AutoProfileSettingsTest, TheRestOfTheFileStays) {
     writeFile("[ProductKey]\nLANGUAGE=dword:1046\n[AutoProfiles]\nRule9App=old\n");
     AutoProfileSettings settings;
-    settings.rules = {{"firefox", "", 2}};
+    settings.rules = {{"webbrowser", "", 2}};
     ASSERT_TRUE(saveAutoProfiles(store_, settings));
     EXPECT_EQ(store_.readDword("LANGUAGE"), 1046u);
     EXPECT_EQ(loadAutoProfiles(store_).settings.rules, settings.rules);
@@ -53,18 +53,18 @@ TEST_F(AutoProfileSettingsTest, DamagedEntriesAreSkippedOneByOne) {
     writeFile("[AutoProfiles]\n"
               "Enabled=yes\n"
               "NoRule=7\n"
-              "Rule1App=firefox\nRule1Title=\nRule1Profile=2\n"
+              "Rule1App=webbrowser\nRule1Title=\nRule1Profile=2\n"
               "Rule2App=\nRule2Profile=1\n"                        // empty id
               "Rule3App=code\nRule3Profile=5\n"                    // profile out of range
-              "Rule4App=gimp\nRule4Title=ends\\\nRule4Profile=0\n" // malformed pattern
+              "Rule4App=paintapp\nRule4Title=ends\\\nRule4Profile=0\n" // malformed pattern
               "Rule5App=mpv\nRule5Profile=one\n"                   // not a number
               "Rule6Title=no application\nRule6Profile=1\n"        // no id at all
-              "Rule7App=steam\nRule7Profile=1\n"
+              "Rule7App=gamelauncher\nRule7Profile=1\n"
               "Rule12App=late\nRule12Profile=0\n"  // gaps keep the order
               "Rule=what\nRuleXApp=x\nOther=1\n"); // not rules at all
     const LoadedAutoProfiles loaded = loadAutoProfiles(store_);
     const std::vector<AutoProfileRule> expected = {
-        {"firefox", "", 2}, {"steam", "", 1}, {"late", "", 0}};
+        {"webbrowser", "", 2}, {"gamelauncher", "", 1}, {"late", "", 0}};
     EXPECT_EQ(loaded.settings.rules, expected);
     EXPECT_FALSE(loaded.settings.enabled);
     EXPECT_EQ(loaded.settings.noRuleProfile, kStayOnProfile);
@@ -103,14 +103,14 @@ TEST_F(AutoProfileSettingsTest, MoreRulesThanTheLimitAreSkipped) {
 
 TEST(AutoProfileTarget, TheMatchingRuleOrTheNoRuleChoice) {
     AutoProfileSettings settings;
-    settings.rules = {{"firefox", "", 2}};
-    EXPECT_EQ(autoProfileTarget(settings, {"Firefox", ""}).profile, 2);
-    EXPECT_EQ(autoProfileTarget(settings, {"Firefox", ""}).rule, 0u);
-    EXPECT_EQ(autoProfileTarget(settings, {"gimp", ""}).profile, std::nullopt);
+    settings.rules = {{"webbrowser", "", 2}};
+    EXPECT_EQ(autoProfileTarget(settings, {"Webbrowser", ""}).profile, 2);
+    EXPECT_EQ(autoProfileTarget(settings, {"Webbrowser", ""}).rule, 0u);
+    EXPECT_EQ(autoProfileTarget(settings, {"paintapp", ""}).profile, std::nullopt);
     EXPECT_EQ(autoProfileTarget(settings, {"", ""}).profile, std::nullopt);
     settings.noRuleProfile = 0;
-    EXPECT_EQ(autoProfileTarget(settings, {"gimp", ""}).profile, 0);
-    EXPECT_EQ(autoProfileTarget(settings, {"gimp", ""}).rule, std::nullopt);
+    EXPECT_EQ(autoProfileTarget(settings, {"paintapp", ""}).profile, 0);
+    EXPECT_EQ(autoProfileTarget(settings, {"paintapp", ""}).rule, std::nullopt);
 }
 
 } // namespace

@@ -14,17 +14,17 @@ TEST(FocusRule, MatchesByApplicationIdWithoutCaseAndByTitlePattern) {
         bool matches;
     };
     const Case cases[] = {
-        {"Firefox", "", "firefox", "Anything", true},
-        {"firefox", "", "org.mozilla.firefox", "Anything", false}, // whole ids only
-        {"steam_app_1245620", "", "STEAM_APP_1245620", "", true},
+        {"Webbrowser", "", "webbrowser", "Anything", true},
+        {"webbrowser", "", "org.example.WebBrowser", "Anything", false}, // whole ids only
+        {"game_app_1245620", "", "GAME_APP_1245620", "", true},
         // A plain pattern is a piece of the title, without case.
-        {"firefox", "youtube", "firefox", "Music - YouTube — Mozilla Firefox", true},
-        {"firefox", "YouTube", "firefox", "Mail — Mozilla Firefox", false},
+        {"webbrowser", "cliptube", "webbrowser", "Music - ClipTube — Web Browser", true},
+        {"webbrowser", "ClipTube", "webbrowser", "Mail — Web Browser", false},
         {"code", "ÉDITION", "code", "édition - main.cpp", true},
         {"term", "ПРИВЕТ", "term", "привет мир", true},
         // With '*' or '?' the whole title must fit.
-        {"firefox", "*YouTube*", "firefox", "Music - YouTube — Mozilla Firefox", true},
-        {"firefox", "YouTube*", "firefox", "Music - YouTube", false},
+        {"webbrowser", "*ClipTube*", "webbrowser", "Music - ClipTube — Web Browser", true},
+        {"webbrowser", "ClipTube*", "webbrowser", "Music - ClipTube", false},
         {"game", "Level ?", "game", "Level 7", true},
         {"game", "Level ?", "game", "Level 10", false},
         {"game", "*a*b*c", "game", "xxaxxbxxcxxc", true},
@@ -35,8 +35,8 @@ TEST(FocusRule, MatchesByApplicationIdWithoutCaseAndByTitlePattern) {
         {"calc", "2\\*3", "calc", "2x3=6", false},
         {"calc", "\\?", "calc", "what?", true},
         // A window without an id matches only rules for the empty id.
-        {"firefox", "", "", "Firefox", false},
-        {"", "", "", "Firefox", true},
+        {"webbrowser", "", "", "Webbrowser", false},
+        {"", "", "", "Webbrowser", true},
         // Titles that are not valid UTF-8 are still compared, byte by byte.
         {"x", "ab", "x",
          "\xff"
@@ -52,15 +52,15 @@ TEST(FocusRule, MatchesByApplicationIdWithoutCaseAndByTitlePattern) {
 
 TEST(FocusRule, FirstMatchingRuleWins) {
     const std::vector<AutoProfileRule> rules = {
-        {"firefox", "*YouTube*", 2},
-        {"firefox", "", 1},
+        {"webbrowser", "*ClipTube*", 2},
+        {"webbrowser", "", 1},
         {"code", "", 0},
     };
-    EXPECT_EQ(firstMatchingRule(rules, {"firefox", "YouTube - Firefox"}), 0u);
-    EXPECT_EQ(firstMatchingRule(rules, {"firefox", "Mail - Firefox"}), 1u);
+    EXPECT_EQ(firstMatchingRule(rules, {"webbrowser", "ClipTube - Webbrowser"}), 0u);
+    EXPECT_EQ(firstMatchingRule(rules, {"webbrowser", "Mail - Webbrowser"}), 1u);
     EXPECT_EQ(firstMatchingRule(rules, {"Code", "x"}), 2u);
-    EXPECT_EQ(firstMatchingRule(rules, {"gimp", "x"}), std::nullopt);
-    EXPECT_EQ(firstMatchingRule({}, {"gimp", "x"}), std::nullopt);
+    EXPECT_EQ(firstMatchingRule(rules, {"paintapp", "x"}), std::nullopt);
+    EXPECT_EQ(firstMatchingRule({}, {"paintapp", "x"}), std::nullopt);
 }
 
 TEST(FocusRule, ChecksWhatARuleMayHold) {
@@ -70,8 +70,8 @@ TEST(FocusRule, ChecksWhatARuleMayHold) {
         PatternProblem pattern;
     };
     const Case cases[] = {
-        {{"firefox", "", 0}, RuleProblem::None, PatternProblem::None},
-        {{"firefox", "*tube*", 2}, RuleProblem::None, PatternProblem::None},
+        {{"webbrowser", "", 0}, RuleProblem::None, PatternProblem::None},
+        {{"webbrowser", "*tube*", 2}, RuleProblem::None, PatternProblem::None},
         {{"", "", 0}, RuleProblem::EmptyAppId, PatternProblem::None},
         {{"fire\nfox", "", 0}, RuleProblem::BadAppId, PatternProblem::None},
         {{"fire\xc3", "", 0}, RuleProblem::BadAppId, PatternProblem::None},
@@ -79,16 +79,16 @@ TEST(FocusRule, ChecksWhatARuleMayHold) {
          RuleProblem::BadAppId,
          PatternProblem::None},
         {{std::string(kAppIdMaxBytes, 'a'), "", 0}, RuleProblem::None, PatternProblem::None},
-        {{"firefox", "", 3}, RuleProblem::ProfileOutOfRange, PatternProblem::None},
-        {{"firefox", "", -1}, RuleProblem::ProfileOutOfRange, PatternProblem::None},
-        {{"firefox", "tube\\", 0}, RuleProblem::BadTitlePattern, PatternProblem::DanglingEscape},
-        {{"firefox", "a\tb", 0}, RuleProblem::BadTitlePattern, PatternProblem::NotText},
-        {{"firefox", "\xed\xa0\x80", 0}, RuleProblem::BadTitlePattern, PatternProblem::NotText},
-        {{"firefox", std::string(kTitlePatternMaxChars + 1, 'a'), 0},
+        {{"webbrowser", "", 3}, RuleProblem::ProfileOutOfRange, PatternProblem::None},
+        {{"webbrowser", "", -1}, RuleProblem::ProfileOutOfRange, PatternProblem::None},
+        {{"webbrowser", "tube\\", 0}, RuleProblem::BadTitlePattern, PatternProblem::DanglingEscape},
+        {{"webbrowser", "a\tb", 0}, RuleProblem::BadTitlePattern, PatternProblem::NotText},
+        {{"webbrowser", "\xed\xa0\x80", 0}, RuleProblem::BadTitlePattern, PatternProblem::NotText},
+        {{"webbrowser", std::string(kTitlePatternMaxChars + 1, 'a'), 0},
          RuleProblem::BadTitlePattern,
          PatternProblem::TooLong},
         // Characters, not bytes: 120 two-byte letters fit.
-        {{"firefox",
+        {{"webbrowser",
           [] {
               std::string s;
               for (std::size_t i = 0; i < kTitlePatternMaxChars; ++i) {
@@ -116,7 +116,7 @@ TEST(FocusRule, KeyweavesOwnWindowsAreKnown) {
 }
 
 TEST(FocusRule, AMalformedPatternMatchesNothing) {
-    EXPECT_FALSE(ruleMatches({"firefox", "tube\\", 0}, {"firefox", "tube\\"}));
+    EXPECT_FALSE(ruleMatches({"webbrowser", "tube\\", 0}, {"webbrowser", "tube\\"}));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ FocusSourceKind chooseFocusSource(const SessionEnvironment& session) {
         if (desktopIs(session.currentDesktop, "GNOME")) {
             return FocusSourceKind::GnomeShell;
         }
-        // sway, river, labwc, Hyprland, wayfire...: the wlroots protocol, when offered.
+        // sway and the other wlroots compositors: their protocol, when offered.
         return FocusSourceKind::Wlroots;
     }
     if (x11 && !session.display.empty()) {

@@ -20,7 +20,7 @@ TEST(FocusSourceChoice, TheSessionDecidesNotTheDisplaysAlone) {
         {{"wayland", "ubuntu:GNOME", "wayland-0", ":0"}, FocusSourceKind::GnomeShell},
         {{"wayland", "GNOME-Classic:GNOME", "wayland-0", ""}, FocusSourceKind::GnomeShell},
         {{"WAYLAND", "kde", "wayland-0", ""}, FocusSourceKind::KWin},
-        {{"wayland", "Hyprland", "wayland-1", ""}, FocusSourceKind::Wlroots},
+        {{"wayland", "somewm", "wayland-1", ""}, FocusSourceKind::Wlroots},
         // No session type: the displays that are set tell.
         {{"", "", "wayland-1", ""}, FocusSourceKind::Wlroots},
         {{"", "", "", ":99"}, FocusSourceKind::X11},

@@ -2,8 +2,8 @@
 // A window-title pattern of a rule: a plain piece of the title, or, with '*'
 // (any run of characters) or '?' (one character), a pattern the whole title
 // must fit. "\*", "\?" and "\\" stand for the characters themselves. Letters
-// compare without case (Latin, Greek and Cyrillic), so "youtube" finds
-// "YouTube — Browser".
+// compare without case (Latin, Greek and Cyrillic), so "cliptube" finds
+// "ClipTube — Browser".
 
 #include <cstddef>
 #include <optional>

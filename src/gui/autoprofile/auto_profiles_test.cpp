@@ -108,16 +108,16 @@ protected:
 
 TEST_F(AutoProfilesTest, TheApplicationInFrontSwitchesTheKeyboardAndTheMarks) {
     start();
-    rules({{"game", "", 2}, {"firefox", "*YouTube*", 1}});
+    rules({{"game", "", 2}, {"webbrowser", "*ClipTube*", 1}});
     QSignalSpy switched(&autoProfiles->Switcher(), &CAutoProfileSwitcher::Switched);
 
     source->Report({"Game", "Level 1"});
     ASSERT_TRUE(waitFor([&] { return keyboardProfile() == 2 && markedProfile() == 2; }));
     EXPECT_NE(trayTip().find("Profile 3"), std::string::npos) << trayTip();
-    source->Report({"firefox", "Music - YouTube"});
+    source->Report({"webbrowser", "Music - ClipTube"});
     ASSERT_TRUE(waitFor([&] { return keyboardProfile() == 1 && markedProfile() == 1; }));
     // No rule and "stay": the keyboard stays; Keyweave's own window switches nothing.
-    source->Report({"gimp", ""});
+    source->Report({"paintapp", ""});
     source->Report({"keyweave", "Keyweave"});
     QTest::qWait(300);
     EXPECT_EQ(keyboardProfile(), 1);
@@ -271,7 +271,7 @@ TEST_F(AutoProfilesTest, TheBusInterfaceChecksEveryCall) {
 
 TEST_F(AutoProfilesTest, TheDialogEditsTheRulesAndRefusesBadOnes) {
     start();
-    source->Report({"org.mozilla.firefox", "Music - YouTube"});
+    source->Report({"org.example.WebBrowser", "Music - ClipTube"});
     autoProfiles->SetWhileDialogOpen([&](CKeyweave_DlgAutoProfile& dialog) {
         auto* app = static_cast<QLineEdit*>(dialog.Control(autoprofile::kAppEdit));
         auto* pattern = static_cast<QLineEdit*>(dialog.Control(autoprofile::kPatternEdit));
@@ -281,10 +281,10 @@ TEST_F(AutoProfilesTest, TheDialogEditsTheRulesAndRefusesBadOnes) {
         EXPECT_TRUE(dialog.Message().contains(QStringLiteral("Add a rule for it")))
             << dialog.Message().toStdString();
         dialog.TakeFocusedApplication();
-        EXPECT_EQ(app->text(), QStringLiteral("org.mozilla.firefox"));
+        EXPECT_EQ(app->text(), QStringLiteral("org.example.WebBrowser"));
         pattern->setText(QStringLiteral("ends\\"));
         EXPECT_FALSE(dialog.AddRule());
-        pattern->setText(QStringLiteral("*YouTube*"));
+        pattern->setText(QStringLiteral("*ClipTube*"));
         profile->setCurrentIndex(2);
         EXPECT_TRUE(dialog.AddRule());
         app->setText(QStringLiteral("code"));
@@ -305,7 +305,7 @@ TEST_F(AutoProfilesTest, TheDialogEditsTheRulesAndRefusesBadOnes) {
     autoProfiles->OpenDialog();
     const LoadedAutoProfiles stored = loadAutoProfiles(SettingsStore(SettingsStore::defaultPath()));
     const std::vector<AutoProfileRule> expected = {{"code", "", 0},
-                                                   {"org.mozilla.firefox", "*YouTube*", 1}};
+                                                   {"org.example.WebBrowser", "*ClipTube*", 1}};
     EXPECT_EQ(stored.settings.rules, expected);
     EXPECT_EQ(stored.settings.noRuleProfile, 1);
     EXPECT_TRUE(stored.settings.enabled);

@@ -264,7 +264,8 @@ void CKeyweave_DlgAutoProfile::refreshFocus() {
         line = text(tk::AUTO_SOURCE_OFF);
         break;
     }
-    focus_->setText(line);
+    // The whole line in the tooltip; what fits beside the button on the line.
+    focus_->setText(focus_->fontMetrics().elidedText(line, Qt::ElideRight, focus_->width()));
     focus_->setToolTip(line);
     const bool known = source.CurrentState() == FocusSource::State::Running && application &&
                        !application->appId.empty();
