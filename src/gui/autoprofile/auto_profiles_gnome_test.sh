@@ -61,8 +61,10 @@ format=45
 mkdir -p "$XDG_DATA_HOME/gnome-shell/extensions"
 cp -r "$bin/gnome-shell/$format/keyweave@example.org" "$XDG_DATA_HOME/gnome-shell/extensions/"
 
-gnome-shell --headless --wayland --wayland-display keyweave-gnome --virtual-monitor 1024x768 \
-    >"$work/shell.log" 2>&1 &
+# Settings in the shell's memory: switching the extension on takes effect at
+# once, not after a round through the settings service.
+GSETTINGS_BACKEND=memory gnome-shell --headless --wayland --wayland-display keyweave-gnome \
+    --virtual-monitor 1024x768 >"$work/shell.log" 2>&1 &
 pids+=($!)
 # Once its start-up is over, as when the user's session has come up.
 for _ in $(seq 300); do

@@ -319,7 +319,10 @@ TEST_F(AutoProfilesTest, ALostSourceIsSaidInTheDialog) {
     source->Lose();
     autoProfiles->SetWhileDialogOpen([&](CKeyweave_DlgAutoProfile& dialog) {
         const auto* line = static_cast<QLabel*>(dialog.Control(autoprofile::kFocusText));
-        EXPECT_TRUE(line->text().contains(QStringLiteral("KWin left the session bus")))
+        // Cut to the line's width; the tooltip holds all of it.
+        EXPECT_TRUE(line->toolTip().contains(QStringLiteral("KWin left the session bus")))
+            << line->toolTip().toStdString();
+        EXPECT_TRUE(line->text().startsWith(QStringLiteral("The desktop stopped telling")))
             << line->text().toStdString();
         EXPECT_FALSE(dialog.Control(autoprofile::kAddForFocus)->isEnabled());
         dialog.accept();

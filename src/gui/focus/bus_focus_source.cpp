@@ -147,7 +147,12 @@ bool BusFocusSource::enableGnomeExtension(QString& problem) {
         return true;
     }
     const QDBusReply<bool> enabled = extensions.call(QStringLiteral("EnableExtension"), uuid);
-    // Running once the shell says the extension is on (ExtensionStateChanged).
+    // The shell may have said so already (ExtensionStateChanged, handled
+    // during the call or queued after it); asking again settles it.
+    const QDBusReply<QVariantMap> now = extensions.call(QStringLiteral("GetExtensionInfo"), uuid);
+    if (now.isValid() && now.value().value(QStringLiteral("state")).toInt() == kExtensionEnabled) {
+        return true;
+    }
     problem =
         enabled.isValid() && enabled.value()
             ? QStringLiteral("waiting for GNOME Shell to switch the extension %1 on").arg(uuid)
