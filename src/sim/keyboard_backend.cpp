@@ -13,6 +13,9 @@ namespace kw::sim {
 
 namespace {
 
+// A state file written longer ago than this has the time stamp of its last write.
+constexpr std::chrono::seconds kSettled{2};
+
 // The state file's size and time of the last write, to tell another program's write.
 struct FileStamp {
     std::uintmax_t size = 0;
@@ -41,9 +44,14 @@ public:
         if (!inner_->tryLock(name, holder)) {
             return false;
         }
-        if (const auto stamp = stampOf(state_); stamp && stamp != stamp_) {
+        // Two writes within one tick of the file system's clock leave the same
+        // stamp: a file written a moment ago is read and compared.
+        const auto stamp = stampOf(state_);
+        const bool recent =
+            stamp && stamp->written > std::filesystem::file_time_type::clock::now() - kSettled;
+        if (stamp && (stamp != stamp_ || recent)) {
             // A file that is not a state file (any more) is left alone, as at start.
-            if (auto loaded = loadMemory(state_)) {
+            if (auto loaded = loadMemory(state_); loaded && *loaded != memory_) {
                 keyboard_.setMemory(*loaded);
                 memory_ = std::move(*loaded);
             }
