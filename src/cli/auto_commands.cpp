@@ -178,6 +178,12 @@ int focus(Context& context, const SettingsStore& store) {
 #else
     std::optional<nlohmann::json> seen;
     std::string from = "keyweave";
+    const SessionEnvironment session{environment("XDG_SESSION_TYPE"),
+                                     environment("XDG_CURRENT_DESKTOP"),
+                                     environment("WAYLAND_DISPLAY"), environment("DISPLAY")};
+    const FocusSourceKind kind = chooseFocusSource(session);
+    // With switching off the program's source rests; X11 and wlroots can be asked directly.
+    const bool direct = kind == FocusSourceKind::X11 || kind == FocusSourceKind::Wlroots;
     if (const auto answer = askRunningWindow("FOCUS", kAskTimeoutMs)) {
         seen = nlohmann::json::parse(*answer, nullptr, false);
         if (seen->is_discarded() || !seen->is_object()) {
@@ -185,18 +191,18 @@ int focus(Context& context, const SettingsStore& store) {
                         "auto focus: the running Keyweave answered "
                         "something else than expected");
         }
-        if (!seen->value("available", false)) {
+        if (seen->value("stopped", false) && direct) {
+            seen.reset();
+        } else if (!seen->value("available", false)) {
             return fail(context, kExitNegative,
                         "auto focus: the running Keyweave has no focus source (" +
                             seen->value("source", std::string("none")) +
                             "): " + seen->value("problem", std::string()));
         }
-    } else {
+    }
+    if (!seen) {
         from = "desktop";
-        const SessionEnvironment session{environment("XDG_SESSION_TYPE"),
-                                         environment("XDG_CURRENT_DESKTOP"),
-                                         environment("WAYLAND_DISPLAY"), environment("DISPLAY")};
-        seen = askDesktop(context, chooseFocusSource(session));
+        seen = askDesktop(context, kind);
         if (!seen) {
             return kExitNegative;
         }

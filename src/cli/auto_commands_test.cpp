@@ -131,6 +131,10 @@ TEST_F(AutoCommands, FocusAsksTheRunningProgramAndNamesTheMatchingRule) {
          "not offer it\"}\n",
          1, "has no focus source (wlroots): the compositor does not offer it"},
         {"OK not json\n", 1, "answered something else"},
+        // Switched off on a desktop only the program hears: it says so.
+        {"OK {\"available\":false,\"stopped\":true,\"source\":\"kwin\",\"problem\":"
+         "\"switching is off\"}\n",
+         1, "has no focus source (kwin): switching is off"},
     };
     for (const Case& c : cases) {
         ListeningWindow window(runtime() / "keyweave", c.answer);

@@ -26,8 +26,9 @@ TEST_F(AutoProfileSettingsTest, SavedRulesComeBackInOrderWithTheirBlanksAndQuote
     AutoProfileSettings settings;
     settings.enabled = true;
     settings.noRuleProfile = 1;
-    settings.rules = {
-        {"webbrowser", " *ClipTube* ", 2}, {"code", "\"quoted\"", 0}, {"org.example.Terminal", "", 1}};
+    settings.rules = {{"webbrowser", " *ClipTube* ", 2},
+                      {"code", "\"quoted\"", 0},
+                      {"org.example.Terminal", "", 1}};
     ASSERT_TRUE(saveAutoProfiles(store_, settings));
     EXPECT_EQ(loadAutoProfiles(store_).settings, settings);
 
@@ -54,11 +55,11 @@ TEST_F(AutoProfileSettingsTest, DamagedEntriesAreSkippedOneByOne) {
               "Enabled=yes\n"
               "NoRule=7\n"
               "Rule1App=webbrowser\nRule1Title=\nRule1Profile=2\n"
-              "Rule2App=\nRule2Profile=1\n"                        // empty id
-              "Rule3App=code\nRule3Profile=5\n"                    // profile out of range
+              "Rule2App=\nRule2Profile=1\n"                            // empty id
+              "Rule3App=code\nRule3Profile=5\n"                        // profile out of range
               "Rule4App=paintapp\nRule4Title=ends\\\nRule4Profile=0\n" // malformed pattern
-              "Rule5App=mpv\nRule5Profile=one\n"                   // not a number
-              "Rule6Title=no application\nRule6Profile=1\n"        // no id at all
+              "Rule5App=mpv\nRule5Profile=one\n"                       // not a number
+              "Rule6Title=no application\nRule6Profile=1\n"            // no id at all
               "Rule7App=gamelauncher\nRule7Profile=1\n"
               "Rule12App=late\nRule12Profile=0\n"  // gaps keep the order
               "Rule=what\nRuleXApp=x\nOther=1\n"); // not rules at all

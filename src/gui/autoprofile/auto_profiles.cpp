@@ -174,6 +174,8 @@ std::optional<QByteArray> CAutoProfiles::Answer(const QByteArray& request) const
         {QStringLiteral("source"), QString::fromLatin1(focusSourceName(source.Kind()))},
         {QStringLiteral("problem"), source.Problem()}};
     if (source.CurrentState() == FocusSource::State::Stopped) {
+        // The command line may ask the desktop itself where it can.
+        answer[QStringLiteral("stopped")] = true;
         answer[QStringLiteral("problem")] =
             QStringLiteral("switching is off; the focus source runs while it is on");
     }

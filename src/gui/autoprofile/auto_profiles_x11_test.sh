@@ -84,6 +84,10 @@ cli auto off || fail "auto off"
 activate alphatest
 sleep 0.6
 [ "$(active_profile)" = 2 ] || fail "switched off, the keyboard still followed alphatest"
+# Switched off, the program's source rests; the command line asks X11 itself.
+focus=$(cli auto focus) || fail "auto focus failed while switched off"
+grep -q '"from": "desktop"' <<<"$focus" && grep -q '"appId": "alphatest"' <<<"$focus" ||
+    fail "auto focus while switched off: $focus"
 
 stop_keyweave
 echo "auto_profiles_x11: 1 passed, 0 failed"
