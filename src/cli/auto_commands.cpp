@@ -6,7 +6,6 @@
 #include "cli/command_functions.h"
 #include "core/autoprofile/auto_profile_settings.h"
 #include "core/autoprofile/focus_source_choice.h"
-#include "core/base/environment.h"
 #ifndef _WIN32
 #include "platform/linux_instance_notice.h"
 #include "platform/wlr_focus_reader.h"
@@ -25,10 +24,12 @@ namespace {
 // The running program's answer to "FOCUS" comes within this time or not at all.
 constexpr int kAskTimeoutMs = 2000;
 
+#ifndef _WIN32
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+#endif
 
 LoadedAutoProfiles load(Context& context, const SettingsStore& store) {
     LoadedAutoProfiles loaded = loadAutoProfiles(store);
@@ -172,7 +173,7 @@ std::optional<nlohmann::json> askDesktop(Context& context, FocusSourceKind kind)
 }
 #endif
 
-int focus(Context& context, const SettingsStore& store) {
+int focus(Context& context, [[maybe_unused]] const SettingsStore& store) {
 #ifdef _WIN32
     return fail(context, kExitNegative, "auto focus: not available on Windows");
 #else
