@@ -60,6 +60,14 @@ std::span<const Command> commands() {
                 "...\": key name, down or up, pause in ms); delete a macro (--yes also when "
                 "keys are bound to it, which go back to their default); then apply",
                 runMacro},
+        Command{"auto",
+                "list | add [--title PATTERN] APP PROFILE | remove N | default PROFILE|stay | on "
+                "| off | focus",
+                "the profiles that follow the application in front: print the rules as JSON; add "
+                "a rule (APP: the X11 class or Wayland app id, PATTERN: a piece of the title or a "
+                "*/? pattern, PROFILE: 0..2); remove rule N; choose what happens when no rule "
+                "matches; switch on or off; print the window in front and the rule it matches",
+                runAuto},
     };
     return table;
 }

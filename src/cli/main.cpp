@@ -134,9 +134,10 @@ int main(int argc, char** argv) {
             std::span<const std::string> rest(args.data() + i + 1, args.size() - i - 1);
             const int code = c.run(context, rest);
             // After the keyboard lock is given up, so the window can read at once.
-            // A window on the simulated keyboard has a keyboard of its own.
+            // A window on the simulated keyboard shares it only through a state file.
 #ifndef _WIN32
-            if (context.keyboardChanged && !context.options.simulate) {
+            if (context.keyboardChanged &&
+                (!context.options.simulate || context.options.simulateState)) {
                 kw::notifyRunningWindow("CHANGED");
             }
 #endif

@@ -282,20 +282,95 @@ inline constexpr std::array kManagerAndUpdate = {
 inline constexpr std::array kUpdateRefusals = {UPDATE_ERR_NOT_EXECUTABLE,
                                                UPDATE_ERR_FOREIGN_PROGRAM};
 
+// Automatic profiles: the dialog, its menu items and the lines of the tray tip.
+inline constexpr std::string_view MENU_AUTO_PROFILES = "MENU_AUTO_PROFILES";
+inline constexpr std::string_view MENU_AUTO_SWITCH = "MENU_AUTO_SWITCH";
+inline constexpr std::string_view AUTO_TRAY_PROFILE = "AUTO_TRAY_PROFILE";
+inline constexpr std::string_view AUTO_TRAY_WAITING = "AUTO_TRAY_WAITING";
+inline constexpr std::string_view AUTO_TITLE = "AUTO_TITLE";
+inline constexpr std::string_view AUTO_ENABLED = "AUTO_ENABLED";
+inline constexpr std::string_view AUTO_COLUMN_APP = "AUTO_COLUMN_APP";
+inline constexpr std::string_view AUTO_COLUMN_TITLE = "AUTO_COLUMN_TITLE";
+inline constexpr std::string_view AUTO_COLUMN_PROFILE = "AUTO_COLUMN_PROFILE";
+inline constexpr std::string_view AUTO_APP_HINT = "AUTO_APP_HINT";
+inline constexpr std::string_view AUTO_PATTERN_HINT = "AUTO_PATTERN_HINT";
+inline constexpr std::string_view AUTO_PROFILE_N = "AUTO_PROFILE_N";
+inline constexpr std::string_view AUTO_ADD = "AUTO_ADD";
+inline constexpr std::string_view AUTO_SAVE = "AUTO_SAVE";
+inline constexpr std::string_view AUTO_DELETE = "AUTO_DELETE";
+inline constexpr std::string_view AUTO_UP = "AUTO_UP";
+inline constexpr std::string_view AUTO_DOWN = "AUTO_DOWN";
+inline constexpr std::string_view AUTO_NO_RULE = "AUTO_NO_RULE";
+inline constexpr std::string_view AUTO_STAY = "AUTO_STAY";
+inline constexpr std::string_view AUTO_FOCUS_NOW = "AUTO_FOCUS_NOW";
+inline constexpr std::string_view AUTO_FOCUS_NONE = "AUTO_FOCUS_NONE";
+inline constexpr std::string_view AUTO_FOCUS_NO_ID = "AUTO_FOCUS_NO_ID";
+inline constexpr std::string_view AUTO_ADD_FOR_IT = "AUTO_ADD_FOR_IT";
+inline constexpr std::string_view AUTO_SOURCE_UNAVAILABLE = "AUTO_SOURCE_UNAVAILABLE";
+inline constexpr std::string_view AUTO_SOURCE_LOST = "AUTO_SOURCE_LOST";
+inline constexpr std::string_view AUTO_SOURCE_OFF = "AUTO_SOURCE_OFF";
+inline constexpr std::string_view AUTO_ERR_EMPTY_APP = "AUTO_ERR_EMPTY_APP";
+inline constexpr std::string_view AUTO_ERR_BAD_APP = "AUTO_ERR_BAD_APP";
+inline constexpr std::string_view AUTO_ERR_PATTERN = "AUTO_ERR_PATTERN";
+inline constexpr std::string_view AUTO_ERR_TOO_MANY = "AUTO_ERR_TOO_MANY";
+inline constexpr std::string_view AUTO_ERR_SAVE = "AUTO_ERR_SAVE";
+inline constexpr std::string_view AUTO_SKIPPED = "AUTO_SKIPPED";
+inline constexpr std::string_view AUTO_CLOSE = "AUTO_CLOSE";
+inline constexpr std::string_view AUTO_ANY_TITLE = "AUTO_ANY_TITLE";
+inline constexpr std::array kAutoProfiles = {
+    MENU_AUTO_PROFILES,
+    MENU_AUTO_SWITCH,
+    AUTO_TRAY_PROFILE,
+    AUTO_TRAY_WAITING,
+    AUTO_TITLE,
+    AUTO_ENABLED,
+    AUTO_COLUMN_APP,
+    AUTO_COLUMN_TITLE,
+    AUTO_COLUMN_PROFILE,
+    AUTO_APP_HINT,
+    AUTO_PATTERN_HINT,
+    AUTO_PROFILE_N,
+    AUTO_ADD,
+    AUTO_SAVE,
+    AUTO_DELETE,
+    AUTO_UP,
+    AUTO_DOWN,
+    AUTO_NO_RULE,
+    AUTO_STAY,
+    AUTO_FOCUS_NOW,
+    AUTO_FOCUS_NONE,
+    AUTO_FOCUS_NO_ID,
+    AUTO_ADD_FOR_IT,
+    AUTO_SOURCE_UNAVAILABLE,
+    AUTO_SOURCE_LOST,
+    AUTO_SOURCE_OFF,
+    AUTO_ERR_EMPTY_APP,
+    AUTO_ERR_BAD_APP,
+    AUTO_ERR_PATTERN,
+    AUTO_ERR_TOO_MANY,
+    AUTO_ERR_SAVE,
+    AUTO_SKIPPED,
+    AUTO_CLOSE,
+    AUTO_ANY_TITLE,
+};
+
 // Every group of section "TEXT" above, for code that walks them all.
-inline constexpr std::array<std::span<const std::string_view>, 15> kTextGroups = {
+inline constexpr std::array<std::span<const std::string_view>, 16> kTextGroups = {
     kMainWindow,      kMenus,           kAccess,
     kAbout,           kProfiles,        kApply,
     kKeyTooltips,     kKeyNameFallback, kFunctionKeyDescriptions,
     kCompositeEditor, kMacroEditor,     kManagerAndUpdate,
     kColourWords,     kAccessibleNames, kUpdateRefusals,
+    kAutoProfiles,
 };
 
 // Texts that are formats: one integer ("%d") or, for the profile error and the busy keyboard, one
 // "%s".
-inline constexpr std::array kIntegerFormats = {UNKNOWN_KEY, MACRO_ERR_MAX,
-                                               MACRO_ACTION_ERR_DELAY_MAX, ACCESS_RATE_HZ};
-inline constexpr std::array kTextFormats = {PROFILE_FORMAT_ERROR, KEYBOARD_BUSY};
+inline constexpr std::array kIntegerFormats = {
+    UNKNOWN_KEY,       MACRO_ERR_MAX,  MACRO_ACTION_ERR_DELAY_MAX, ACCESS_RATE_HZ,
+    AUTO_TRAY_PROFILE, AUTO_PROFILE_N, AUTO_ERR_TOO_MANY,          AUTO_SKIPPED};
+inline constexpr std::array kTextFormats = {PROFILE_FORMAT_ERROR, KEYBOARD_BUSY, AUTO_FOCUS_NOW,
+                                            AUTO_SOURCE_UNAVAILABLE, AUTO_SOURCE_LOST};
 
 // Section "LIGHT": captions of the lighting group and of the report rate.
 inline constexpr std::string_view LIGHT_TITLE = "Deng";

@@ -13,6 +13,7 @@
 #include "gui/app/shell_actions.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/startup_trace.h"
+#include "gui/autoprofile/auto_profiles.h"
 #include "gui/mainwnd/keyweave_dlg.h"
 #include "gui/mainwnd/main_window_parts.h"
 #include "sim/keyboard_backend.h"
@@ -201,9 +202,10 @@ int CKeyweaveApp::InitInstance() {
                                    std::chrono::milliseconds(1000),
                                    &exitProcessNow,
                                    [&instance] { instance.release(); },
-                                   [&line](KeyboardLock& lock, const HidDevice& device) {
-                                       sim::attachKeyboardLock(lock, line.keyboard,
-                                                               [&device] { return device.path(); });
+                                   [&line, &keyboard](KeyboardLock& lock, const HidDevice& device) {
+                                       sim::attachKeyboardLock(
+                                           lock, line.keyboard, [&device] { return device.path(); },
+                                           keyboard.keyboard.get());
                                    }};
     int exitCode = 0;
     {
@@ -217,6 +219,11 @@ int CKeyweaveApp::InitInstance() {
         StartupMark("window initialised");
         gui::CMainWindowParts parts(window);
         StartupMark("parts attached");
+        gui::CAutoProfiles autoProfiles(window, parts);
+        instance.setAnswerer(
+            [&autoProfiles](const QByteArray& request) { return autoProfiles.Answer(request); });
+        QObject::connect(&instance, &SingleInstance::requestReceived, &autoProfiles,
+                         &gui::CAutoProfiles::HandleRequest);
         if (line.screenshot || line.measureStartup) {
             finishWhenReady(window, link, line, exitCode);
         }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kw::app {
 
@@ -40,6 +41,12 @@ public:
     void Remove();
     void SetDefaultCommand(int command) { defaultCommand_ = command; }
     void SetMenuPreparation(MenuPreparation prepare) { prepare_ = std::move(prepare); }
+    // Another component's item, placed before Exit; it handles its own
+    // clicks. Its preparation runs after the window's, each time the menu shows.
+    QAction* AddItem();
+    void AddMenuPreparation(MenuPreparation prepare) {
+        extraPrepare_.push_back(std::move(prepare));
+    }
 
     // The pop-up as it shows: prepared, the default item set and bold.
     QMenu& PreparedMenu();
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> icon_;
     QString tooltip_;
     MenuPreparation prepare_;
+    std::vector<MenuPreparation> extraPrepare_;
     int defaultCommand_ = 0;
     bool created_ = false;
 };

@@ -137,6 +137,9 @@ public:
     // once, with the commands that open it; the tray tip tells while it lasts.
     void OnAccessDenied(const std::string& deniedPath);
     bool AccessDenied() const { return accessDenied_; }
+    // A line of another component in the tray tip (empty: none), kept under
+    // its owner's name and shown in the owners' order.
+    void SetTrayNote(const std::string& owner, std::string note);
 
     // Tray icon, from the device threads through the bridge.
     void SetTrayIcon(int iconId);
@@ -233,6 +236,7 @@ private:
     bool accessMessageShown_ = false;
     bool quit_ = false;
     SessionLockRecord session_;
+    std::map<std::string, std::string> trayNotes_;
 };
 
 } // namespace kw::gui

@@ -395,6 +395,14 @@ int CMainCommands::MarkProfileButtons() {
     return kw::MarkProfileButtons(steps);
 }
 
+void CMainCommands::ShowSwitchedProfile(int profile) {
+    if (hooks_.showProfileLighting) {
+        hooks_.showProfileLighting(profile);
+    }
+    markOnly(kProfileButtons, profile);
+    keys_.RedrawKeyButtons();
+}
+
 int CMainCommands::RestoreDefaults() {
     if (!context_.prompter.askYesNo(context_.language.text("MAIN_PROMPT_DEFAULT"))) {
         return 0;
@@ -474,6 +482,9 @@ std::unique_ptr<QMenu> CMainCommands::ButtonMenu() {
          {std::pair{kImportCommand, "MENU_1"}, std::pair{kExportCommand, "MENU_2"},
           std::pair{kUpdateCommand, "MENU_UPDATE"}, std::pair{kAboutCommand, "MENU_3"}}) {
         menu->addAction(text(context_.language, key))->setData(command);
+    }
+    if (hooks_.extendButtonMenu) {
+        hooks_.extendButtonMenu(*menu);
     }
     return menu;
 }

@@ -54,6 +54,9 @@ struct MainCommandHooks {
     // commands animate their own picture.
     std::function<void()> startBusy;
     std::function<void()> stopBusy;
+    // Other components' items at the end of the button menu; they handle
+    // their own clicks.
+    std::function<void(QMenu& menu)> extendButtonMenu;
 };
 
 class CMainCommands : public QObject {
@@ -78,6 +81,9 @@ public:
 
     int SelectProfileButton(int n);
     int MarkProfileButtons();
+    // The keyboard was switched to `profile` without a click (the automatic
+    // profiles): the same marks, lighting and keys as a profile button's.
+    void ShowSwitchedProfile(int profile);
     int RestoreDefaults();
     void SetReportRate(int rate);
     // Marks the keyboard's report-rate choice without writing it.

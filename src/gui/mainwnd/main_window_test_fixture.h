@@ -114,7 +114,7 @@ protected:
          [this] { ++defaultLightingWrites; },
          [this](int rate) { return lighting.SetReportRate(rate); }, nullptr, nullptr, nullptr,
          nullptr, nullptr, [this](const QUrl& url) { urls.push_back(url); }, nullptr, nullptr,
-         nullptr},
+         nullptr, nullptr},
         QStringLiteral("v1.0")};
 };
 
