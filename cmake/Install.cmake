@@ -27,6 +27,13 @@ if(KEYWEAVE_BUILD_GUI)
 else()
     install(FILES assets/Skins/UserDengColor_3.userd DESTINATION ${KEYWEAVE_INSTALL_DATA}/Skins)
 endif()
+# The GNOME Shell extension that tells the program the application in front:
+# the format of the GNOME Shell the package is built for where the shell finds
+# it (Debian 12 has GNOME Shell 43), both formats in the program's folder.
+set(KEYWEAVE_GNOME_SHELL_FORMAT 43 CACHE STRING "GNOME Shell extension format to install: 43 (43-44) or 45 (45 and later)")
+install(DIRECTORY ${KEYWEAVE_OUTPUT_DIR}/gnome-shell DESTINATION ${KEYWEAVE_INSTALL_DATA})
+install(DIRECTORY ${KEYWEAVE_OUTPUT_DIR}/gnome-shell/${KEYWEAVE_GNOME_SHELL_FORMAT}/keyweave@example.org
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 # Read by udev under /usr/lib as well as /lib; the rule's number keeps it
 # before the rule that acts on "uaccess".
 install(FILES assets/70-keyweave.rules DESTINATION lib/udev/rules.d)

@@ -3,6 +3,7 @@
 
 #include "cli/run_cli_for_test.h"
 #include "core/base/atomic_file.h"
+#include "core/base/utf8_path.h"
 #include "core/config/key_matrix.h"
 #include "sim/keyboard_memory.h"
 
@@ -144,11 +145,40 @@ TEST_F(CliRoundTrip, ExportAndImportRestoreEveryProfile) {
     EXPECT_NE(read.out.find("profile 2: 1 keys assigned"), std::string::npos) << read.out;
 }
 
+TEST_F(CliRoundTrip, FilesInAFolderNamedInChineseLetters) {
+    // Outside ASCII and outside any Western ANSI code page: on Windows such a
+    // name survives only through the wide command line and the u8 paths.
+    const std::filesystem::path folder = dir.path() / PathFromUtf8("备份 1");
+    std::filesystem::create_directories(folder);
+    const std::string backup = Utf8OfPath(folder / "backup.fwc");
+    ASSERT_EQ(run("set-key --profile 1 Esc disabled").exitCode, 0);
+
+    const CliRun exported = run("export '" + backup + "'");
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "backup.fwc"));
+    ASSERT_EQ(run("set-key --profile 1 Esc default").exitCode, 0);
+
+    const CliRun imported = run("import '" + backup + "'");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.out, "imported " + backup + "\n");
+    EXPECT_EQ(keyboardEntry(memory(), 1, kEscape), (MatrixEntry{0, 0, 0}));
+    EXPECT_EQ(run("validate '" + backup + "'").out, "valid\n");
+
+    const CliRun missing = run("import '" + Utf8OfPath(folder / "absent.fwc") + "'");
+    EXPECT_NE(missing.err.find("备份 1"), std::string::npos) << missing.err;
+}
+
 TEST_F(CliRoundTrip, BadInputChangesNothing) {
     ASSERT_EQ(run("profile").exitCode, 0);
     const auto before = readFileBytes(state);
     const auto invalid = dir / "invalid.fwc";
     ASSERT_TRUE(writeFileAtomically(invalid, std::string(40000, 'x')));
+    // Update programs that cannot be started: refused before the keyboard is asked anything.
+    const auto notRunnable = dir / "update";
+    ASSERT_TRUE(writeFileAtomically(notRunnable, "#!/bin/sh\n"));
+    const auto windowsProgram = dir / "update-for-windows";
+    ASSERT_TRUE(writeFileAtomically(windowsProgram, std::string("MZ\x90\0", 4)));
+    std::filesystem::permissions(windowsProgram, std::filesystem::perms::owner_all);
     const std::string cases[] = {
         "set-key NoSuchKey A",
         "set-key Esc NoSuchKey",
@@ -167,6 +197,8 @@ TEST_F(CliRoundTrip, BadInputChangesNothing) {
         "export",
         "boot " + invalid.string(),
         "boot --yes " + (dir / "absent").string(),
+        "boot --yes " + notRunnable.string(),
+        "boot --yes " + windowsProgram.string(),
         "read --out",
         "macro add X \"Foo down 10\"",
         "macro add X \"A down 40010\"",
@@ -218,6 +250,16 @@ TEST_F(CliRoundTrip, DeletingAMacroFollowsItsKeysInEveryProfile) {
     EXPECT_EQ(macros[0]["name"], "Second");
     EXPECT_EQ(macros[0]["actions"], "B down 10");
     EXPECT_EQ(macros[0]["cycles"], 3);
+}
+
+TEST_F(CliRoundTrip, BootRefusesAProgramItCannotStartBeforeSendingAnything) {
+    const auto program = dir / "update";
+    ASSERT_TRUE(writeFileAtomically(program, "#!/bin/sh\n"));
+    // Every report written or read would be traced on stderr.
+    const CliRun r = run("--trace boot --yes " + program.string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot be started"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST_F(CliRoundTrip, BootStartsTheUpdateProgram) {

@@ -24,5 +24,6 @@ int runLighting(Context& context, std::span<const std::string> args);
 int runColours(Context& context, std::span<const std::string> args);
 int runReportRate(Context& context, std::span<const std::string> args);
 int runMacro(Context& context, std::span<const std::string> args);
+int runAuto(Context& context, std::span<const std::string> args);
 
 } // namespace kw::cli

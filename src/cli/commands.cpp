@@ -39,7 +39,8 @@ std::span<const Command> commands() {
                 runProfile},
         Command{"backup", "FILE", "back up the configuration before a firmware update", runBackup},
         Command{"boot", "--yes PROGRAM",
-                "put the keyboard into its boot mode and start the firmware update PROGRAM",
+                "put the keyboard into its boot mode and start the firmware update PROGRAM "
+                "(refused, with nothing sent, when PROGRAM cannot be started)",
                 runBoot},
         Command{"lighting", "show | set FIELD=VALUE... | default",
                 "print the current profile's lighting as JSON; set effect=N brightness=N "
@@ -59,6 +60,14 @@ std::span<const Command> commands() {
                 "...\": key name, down or up, pause in ms); delete a macro (--yes also when "
                 "keys are bound to it, which go back to their default); then apply",
                 runMacro},
+        Command{"auto",
+                "list | add [--title PATTERN] APP PROFILE | remove N | default PROFILE|stay | on "
+                "| off | focus",
+                "the profiles that follow the application in front: print the rules as JSON; add "
+                "a rule (APP: the X11 class or Wayland app id, PATTERN: a piece of the title or a "
+                "*/? pattern, PROFILE: 0..2); remove rule N; choose what happens when no rule "
+                "matches; switch on or off; print the window in front and the rule it matches",
+                runAuto},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "core/base/atomic_file.h"
 #include "core/base/prompter.h"
 #include "core/base/settings_store.h"
+#include "core/base/utf8_path.h"
 #include "core/config/config_file.h"
 #include "core/config/profile_file.h"
 #include "core/skin/language.h"
@@ -44,9 +45,9 @@ int runValidate(Context& context, std::span<const std::string> args) {
     if (args.size() != 1) {
         return fail(context, kExitUsage, "validate: one profile file is needed");
     }
-    const std::filesystem::path file = args[0];
+    const std::filesystem::path file = PathFromUtf8(args[0]);
     if (!fileExists(file)) {
-        return fail(context, kExitUsage, "validate: cannot open " + file.string());
+        return fail(context, kExitUsage, "validate: cannot open " + args[0]);
     }
     SettingsStore settings(SettingsStore::defaultPath());
     const Language language(context.programFolder, settings);
@@ -57,9 +58,9 @@ int runValidate(Context& context, std::span<const std::string> args) {
         return kExitOk;
     case kProfileUnopenable:
         return fail(context, kExitUsage,
-                    "validate: cannot open " + file.string() + " for reading and writing");
+                    "validate: cannot open " + args[0] + " for reading and writing");
     case kProfileOutOfMemory:
-        context.err << "keyweave-cli: validate: " << file.string() << " is too large\n";
+        context.err << "keyweave-cli: validate: " << args[0] << " is too large\n";
         break;
     default:
         break;
@@ -101,15 +102,15 @@ int runDump(Context& context, std::span<const std::string> args) {
     if (args.size() != 1) {
         return fail(context, kExitUsage, "dump: one configuration or profile file is needed");
     }
-    const std::filesystem::path file = args[0];
+    const std::filesystem::path file = PathFromUtf8(args[0]);
     const auto bytes = fileExists(file) ? readFileBytes(file, kConfigurationFileMax) : std::nullopt;
     if (!bytes) {
-        return fail(context, kExitUsage, "dump: cannot read " + file.string());
+        return fail(context, kExitUsage, "dump: cannot read " + args[0]);
     }
     auto image = std::make_unique<ConfigImage>();
     if (!loadConfigurationBytes(*image, *bytes)) {
         return fail(context, kExitNegative,
-                    "dump: " + file.string() + " does not hold what its header declares");
+                    "dump: " + args[0] + " does not hold what its header declares");
     }
     SettingsStore settings(SettingsStore::defaultPath());
     const Language language(context.programFolder, settings);

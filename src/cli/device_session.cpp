@@ -1,5 +1,6 @@
 #include "cli/device_session.h"
 
+#include "core/base/utf8_path.h"
 #include "core/device/access_help.h"
 #include "core/device/interface_selection.h"
 
@@ -74,13 +75,13 @@ int DeviceSession::connect() {
     }
     if (keyboard_.stateLoadFailed) {
         return fail(context_, kExitUsage,
-                    context_.options.simulateState->string() +
+                    Utf8OfPath(*context_.options.simulateState) +
                         " is not a simulated keyboard state file");
     }
     // A missing state file is created now, with a factory-fresh keyboard.
     if (keyboard_.keyboard && context_.options.simulateState && !saveState()) {
         return fail(context_, kExitUsage,
-                    "cannot write " + context_.options.simulateState->string());
+                    "cannot write " + Utf8OfPath(*context_.options.simulateState));
     }
     const InterfaceScan scan = openFirstMatching(*device_, InterfaceRole::Configuration);
     if (scan.found) {

@@ -1,6 +1,14 @@
 #include "cli/cli.h"
 #include "core/base/program_files.h"
-#ifndef _WIN32
+#include "core/base/text.h"
+#include "core/base/utf8_path.h"
+#ifdef _WIN32
+// clang-format off
+// shellapi.h needs the types of windows.h first.
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+#else
 #include "platform/linux_instance_notice.h"
 #endif
 
@@ -41,6 +49,28 @@ std::filesystem::path programFolderOf(const char* argv0) {
     return findProgramFiles(self.parent_path()).folder.value_or(self.parent_path());
 }
 
+// The arguments after the program's name, as UTF-8 text: on Windows from the
+// wide command line, since the narrow argv holds only what the ANSI code page
+// can say (a folder named in Chinese letters arrives as question marks).
+std::vector<std::string> argumentsInUtf8(int argc, char** argv) {
+#ifdef _WIN32
+    static_cast<void>(argc);
+    static_cast<void>(argv);
+    std::vector<std::string> args;
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) {
+            const std::wstring_view arg(wide[i]);
+            args.push_back(kw::utf16ToUtf8(std::u16string(arg.begin(), arg.end())));
+        }
+        LocalFree(wide);
+    }
+    return args;
+#else
+    return std::vector<std::string>(argv + 1, argv + argc);
+#endif
+}
+
 void printHelp(std::ostream& out) {
     out << "Usage: keyweave-cli [--simulate[=STATEFILE] | --hid-root DIR] [--trace] COMMAND "
            "[ARGS...]\n\n"
@@ -64,7 +94,7 @@ void printHelp(std::ostream& out) {
 int main(int argc, char** argv) {
     using namespace kw::cli;
     Context context{{}, programFolderOf(argv[0]), std::cout, std::cerr};
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = argumentsInUtf8(argc, argv);
 
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
@@ -76,12 +106,13 @@ int main(int argc, char** argv) {
             context.options.simulate = true;
         } else if (a.rfind("--simulate=", 0) == 0) {
             context.options.simulate = true;
-            context.options.simulateState = a.substr(std::string("--simulate=").size());
+            context.options.simulateState =
+                kw::PathFromUtf8(a.substr(std::string("--simulate=").size()));
         } else if (a == "--hid-root") {
             if (i + 1 >= args.size()) {
                 return fail(context, kExitUsage, "--hid-root needs a folder");
             }
-            context.options.hidRoot = args[++i];
+            context.options.hidRoot = kw::PathFromUtf8(args[++i]);
         } else if (a == "--trace") {
             context.options.trace = true;
         } else if (a.rfind("--", 0) == 0) {
@@ -103,9 +134,10 @@ int main(int argc, char** argv) {
             std::span<const std::string> rest(args.data() + i + 1, args.size() - i - 1);
             const int code = c.run(context, rest);
             // After the keyboard lock is given up, so the window can read at once.
-            // A window on the simulated keyboard has a keyboard of its own.
+            // A window on the simulated keyboard shares it only through a state file.
 #ifndef _WIN32
-            if (context.keyboardChanged && !context.options.simulate) {
+            if (context.keyboardChanged &&
+                (!context.options.simulate || context.options.simulateState)) {
                 kw::notifyRunningWindow("CHANGED");
             }
 #endif

@@ -6,6 +6,7 @@
 #include "cli/config_json.h"
 #include "cli/process_launcher.h"
 #include "core/base/text.h"
+#include "core/base/utf8_path.h"
 #include "core/config/config_file.h"
 #include "core/config/profile_file.h"
 #include "core/keys/key_name_lookup.h"
@@ -45,7 +46,7 @@ int assignedKeys(const ConfigImage& image, int group) {
 void printSummary(Context& context, CliSession& session, const std::filesystem::path& file) {
     const ConfigImage& image = session.config();
     std::lock_guard guard(image.lock);
-    context.out << "configuration: " << file.string() << '\n'
+    context.out << "configuration: " << Utf8OfPath(file) << '\n'
                 << "active profile: " << session.keyboard().currentProfile << '\n'
                 << "macros: " << image.macroCount() << '\n';
     for (int p = 0; p < kProfileCount; ++p) {
@@ -175,7 +176,7 @@ int runRead(Context& context, std::span<const std::string> args) {
     std::optional<std::filesystem::path> out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--out" && i + 1 < args.size() && !out) {
-            out = args[++i];
+            out = PathFromUtf8(args[++i]);
         } else {
             return fail(context, kExitUsage,
                         "read: unexpected argument " + args[i] + " (read [--out FILE])");
@@ -194,7 +195,8 @@ int runRead(Context& context, std::span<const std::string> args) {
     }
     if (ReadConfigurationFromKeyboard(session.sync(), *out) != 1 ||
         LoadConfigurationFile(session.config(), *out) != 1) {
-        return fail(context, kExitNegative, "read: cannot read the keyboard into " + out->string());
+        return fail(context, kExitNegative,
+                    "read: cannot read the keyboard into " + Utf8OfPath(*out));
     }
     printSummary(context, session, *out);
     return kExitOk;
@@ -214,9 +216,9 @@ int runImport(Context& context, std::span<const std::string> args) {
     if (args.size() != 1) {
         return fail(context, kExitUsage, "import: one profile file is needed");
     }
-    const std::filesystem::path file = args[0];
+    const std::filesystem::path file = PathFromUtf8(args[0]);
     if (!isFile(file)) {
-        return fail(context, kExitUsage, "import: cannot open " + file.string());
+        return fail(context, kExitUsage, "import: cannot open " + args[0]);
     }
     {
         // Checked before the keyboard is touched, so a bad file changes nothing.
@@ -226,11 +228,11 @@ int runImport(Context& context, std::span<const std::string> args) {
         const int check = ValidateProfileFile(file, quiet, language);
         if (check == kProfileUnopenable) {
             return fail(context, kExitUsage,
-                        "import: cannot open " + file.string() + " for reading and writing");
+                        "import: cannot open " + args[0] + " for reading and writing");
         }
         if (check != kProfileValid) {
             return fail(context, kExitNegative,
-                        "import: " + (quiet.messages.empty() ? file.string() + " is not usable"
+                        "import: " + (quiet.messages.empty() ? args[0] + " is not usable"
                                                              : quiet.messages.front()));
         }
     }
@@ -239,9 +241,9 @@ int runImport(Context& context, std::span<const std::string> args) {
         return code;
     }
     if (ImportProfileFile(session.sync(), file) != 1) {
-        return fail(context, kExitNegative, "import: the keyboard did not take " + file.string());
+        return fail(context, kExitNegative, "import: the keyboard did not take " + args[0]);
     }
-    context.out << "imported " << file.string() << '\n';
+    context.out << "imported " << args[0] << '\n';
     return kExitOk;
 }
 
@@ -253,7 +255,7 @@ int runExport(Context& context, std::span<const std::string> args) {
     if (const int code = session.connect(); code != kExitOk) {
         return code;
     }
-    if (ExportProfileFile(session.config(), args[0]) != 1) {
+    if (ExportProfileFile(session.config(), PathFromUtf8(args[0])) != 1) {
         return fail(context, kExitUsage, "export: cannot write " + args[0]);
     }
     return kExitOk;
@@ -319,7 +321,8 @@ int runProfile(Context& context, std::span<const std::string> args) {
         return code;
     }
     if (wanted) {
-        ProfileSwitcher switcher(session.sync(), {{}, {}, {}, [&] { session.apply(); }});
+        ProfileSwitcher switcher(session.sync(),
+                                 {{}, {}, {}, [&] { return session.apply() == kExitOk ? 1 : 0; }});
         switcher.SelectProfile(*wanted);
         if (session.keyboard().currentProfile != *wanted) {
             return fail(context, kExitNegative, "profile: the keyboard did not switch");
@@ -341,8 +344,8 @@ int runBackup(Context& context, std::span<const std::string> args) {
     if (const int code = session.connect(); code != kExitOk) {
         return code;
     }
-    return BackupConfiguration(session.config(), args[0], session.prompter(), session.language()) ==
-                   1
+    return BackupConfiguration(session.config(), PathFromUtf8(args[0]), session.prompter(),
+                               session.language()) == 1
                ? kExitOk
                : kExitNegative;
 }
@@ -357,15 +360,31 @@ int runBoot(Context& context, std::span<const std::string> args) {
         return fail(context, kExitUsage,
                     "boot: this puts the keyboard into its boot mode; add --yes to go ahead");
     }
-    std::filesystem::path program = rest[0];
+    std::filesystem::path program = PathFromUtf8(rest[0]);
     if (!isFile(program)) {
-        return fail(context, kExitUsage, "boot: " + program.string() + " is not a program file");
+        return fail(context, kExitUsage, "boot: " + rest[0] + " is not a program file");
+    }
+    // Before the keyboard hears anything: in boot mode it waits for a program
+    // that would never come.
+    ProcessLauncher launcher;
+    switch (launcher.check(program)) {
+    case ProgramCheck::NotExecutable:
+        return fail(context, kExitUsage,
+                    "boot: " + rest[0] +
+                        " cannot be started: you may not run it (chmod +x it first); "
+                        "the keyboard was not touched");
+    case ProgramCheck::ForeignProgram:
+        return fail(context, kExitUsage,
+                    "boot: " + rest[0] +
+                        " is a program for another system and cannot be started here; "
+                        "the keyboard was not touched");
+    case ProgramCheck::Startable:
+        break;
     }
     CliSession session(context, true);
     if (const int code = session.connect(false); code != kExitOk) {
         return code;
     }
-    ProcessLauncher launcher;
     const UpdateOutcome outcome = StartFirmwareUpdate(session.transport(), program, launcher,
                                                       session.prompter(), session.language());
     return outcome == UpdateOutcome::Launched ? kExitOk : kExitNegative;

@@ -18,6 +18,8 @@ namespace {
 
 // The window's socket file, beside its single-instance lock.
 constexpr char kSocketName[] = "keyweave.socket";
+// An answer with data is one line of JSON; a longer one is not the window's.
+constexpr std::size_t kAnswerLimit = 16384;
 
 class Socket {
 public:
@@ -57,23 +59,28 @@ bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
 } // namespace
 
 bool notifyRunningWindow(std::string_view request, int timeoutMs, std::filesystem::path folder) {
+    return askRunningWindow(request, timeoutMs, std::move(folder)).has_value();
+}
+
+std::optional<std::string> askRunningWindow(std::string_view request, int timeoutMs,
+                                            std::filesystem::path folder) {
     const std::string path =
         ((folder.empty() ? keyboardLockFolder() : std::move(folder)) / kSocketName).string();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) {
-        return false;
+        return std::nullopt;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 
     Socket socket;
     if (socket.fd() < 0) {
-        return false;
+        return std::nullopt;
     }
     if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if ((errno != EINPROGRESS && errno != EAGAIN) || !waitFor(socket.fd(), POLLOUT, deadline)) {
-            return false;
+            return std::nullopt;
         }
     }
     const std::string line = std::string(request) + "\n";
@@ -84,18 +91,18 @@ bool notifyRunningWindow(std::string_view request, int timeoutMs, std::filesyste
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
             if (!waitFor(socket.fd(), POLLOUT, deadline)) {
-                return false;
+                return std::nullopt;
             }
         } else {
-            return false;
+            return std::nullopt;
         }
     }
-    // The answer is one short line; anything after "OK" is not looked at.
+    // The answer is one line: "OK", or "OK " and the data.
     std::string answer;
-    std::array<char, 16> buffer{};
-    while (answer.find('\n') == std::string::npos && answer.size() < 16) {
+    std::array<char, 4096> buffer{};
+    while (answer.find('\n') == std::string::npos && answer.size() < kAnswerLimit) {
         if (!waitFor(socket.fd(), POLLIN, deadline)) {
-            return false;
+            return std::nullopt;
         }
         const ssize_t n = ::recv(socket.fd(), buffer.data(), buffer.size(), 0);
         if (n == 0) {
@@ -105,11 +112,15 @@ bool notifyRunningWindow(std::string_view request, int timeoutMs, std::filesyste
             if (errno == EAGAIN || errno == EINTR) {
                 continue;
             }
-            return false;
+            return std::nullopt;
         }
         answer.append(buffer.data(), static_cast<std::size_t>(n));
     }
-    return answer.rfind("OK", 0) == 0;
+    answer = answer.substr(0, answer.find('\n'));
+    if (answer.rfind("OK", 0) != 0) {
+        return std::nullopt;
+    }
+    return answer.size() > 3 && answer[2] == ' ' ? answer.substr(3) : std::string();
 }
 
 } // namespace kw

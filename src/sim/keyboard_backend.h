@@ -38,8 +38,13 @@ KeyboardBackend chooseKeyboardBackend(const KeyboardBackendChoice& choice);
 // configuration interface's path in a hidraw tree (`interfacePath` is asked
 // each time the lock is taken), the state file of a simulated keyboard kept in
 // one; a simulated keyboard without one is this process's alone.
+// With `shared` (a program that keeps the simulated keyboard open for long,
+// like the window), the state file is the keyboard every program sees: taking
+// the lock reads it again when another program wrote it, giving the lock up
+// writes what this program changed.
 void attachKeyboardLock(KeyboardLock& lock, const KeyboardBackendChoice& choice,
-                        std::function<std::string()> interfacePath);
+                        std::function<std::string()> interfacePath,
+                        SimulatedKeyboard* shared = nullptr);
 
 // Saves the simulated keyboard's memory to the state file. True when there is
 // nothing to save; a state file that could not be read is left as it is.

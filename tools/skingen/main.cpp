@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path skins = argv[2];
         const QString version = QString::fromUtf8(argv[3]);
         std::filesystem::create_directories(skins);
-        for (const char* name : {"main.txt", "composite.txt", "profile.txt", "update.txt"}) {
+        for (const char* name :
+             {"main.txt", "composite.txt", "profile.txt", "update.txt", "autoprofile.txt"}) {
             const auto window = kw::skingen::loadWindowDescription(layouts / name);
             kw::skingen::writeWindowSkin(window, skins, version);
             if (window.iniFile == "Main.ini") {

@@ -1,5 +1,7 @@
 #include "core/base/program_files.h"
 
+#include "core/base/utf8_path.h"
+
 #include <system_error>
 
 namespace kw {
@@ -38,7 +40,7 @@ std::string searchedFoldersText(const ProgramFilesSearch& search) {
         if (!text.empty()) {
             text += " or ";
         }
-        text += folder.string();
+        text += Utf8OfPath(folder);
     }
     return text;
 }

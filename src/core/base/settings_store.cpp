@@ -77,6 +77,29 @@ bool SettingsStore::writeProfileString(std::string_view section, std::string_vie
     return write(section, key, value);
 }
 
+std::vector<std::string> SettingsStore::profileKeys(std::string_view section) const {
+    return CachedIniDocument(file_)->keys(section);
+}
+
+bool SettingsStore::replaceProfileSection(
+    std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries) {
+    auto document = IniDocument::loadForUpdate(file_);
+    if (!document) {
+        return false;
+    }
+    for (const std::string& key : document->keys(section)) {
+        document->remove(section, key);
+    }
+    for (const auto& [key, value] : entries) {
+        if (!document->set(section, key, value)) {
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    return document->save(file_);
+}
+
 bool SettingsStore::write(std::string_view section, std::string_view key, std::string_view value) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);

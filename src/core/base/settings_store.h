@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kw {
 
@@ -33,6 +35,13 @@ public:
                                   std::string_view fallback) const;
     int readProfileInt(std::string_view section, std::string_view key, int fallback) const;
     bool writeProfileString(std::string_view section, std::string_view key, std::string_view value);
+    // The keys of a section that have a value, in file order.
+    std::vector<std::string> profileKeys(std::string_view section) const;
+    // Replaces every key of `section` with `entries` in one write, so a reader
+    // never sees half of a list. False (the file unchanged) when it cannot be
+    // read or an entry cannot be stored in an INI line.
+    bool replaceProfileSection(std::string_view section,
+                               const std::vector<std::pair<std::string, std::string>>& entries);
 
 private:
     // Creates the folder when missing; the write itself keeps the rest of the file.

@@ -2,6 +2,7 @@
 
 #include "core/base/atomic_file.h"
 #include "core/base/prompter.h"
+#include "core/base/utf8_path.h"
 #include "core/config/config_block_codec.h"
 #include "core/config/config_file.h"
 #include "core/skin/language.h"
@@ -48,7 +49,7 @@ int ValidateProfileFile(const std::filesystem::path& file, Prompter& prompter,
         return kProfileOutOfMemory;
     }
     prompter.showMessage(
-        Language::formatWithText(language.text(text_keys::PROFILE_FORMAT_ERROR), file.string()));
+        Language::formatWithText(language.text(text_keys::PROFILE_FORMAT_ERROR), Utf8OfPath(file)));
     return kProfileInvalid;
 }
 

@@ -23,6 +23,11 @@ std::uint16_t editKindOfTab(EditorTab tab) {
     return kEditSingle;
 }
 
+bool editsKind(std::uint16_t kind) {
+    return kind == kEditDefault || kind == kEditSingle || kind == kEditMacro ||
+           kind == kEditMedia || kind == kEditFunction;
+}
+
 } // namespace
 
 KeyEditorModel::KeyEditorModel(ConfigImage& config, const Language& language, Prompter& prompter,
@@ -35,6 +40,7 @@ std::optional<ShowKindView> KeyEditorModel::Start(const EditorSelection& selecti
         return std::nullopt;
     }
     state_ = KeyEditorState{};
+    beforeControl_.reset();
     state_.selection = selection;
     state_.profile = group;
     state_.openCount = 1;
@@ -154,13 +160,39 @@ const std::string& KeyEditorModel::CyclesEdited(std::string_view text) {
     return macros_.SetCycles(text);
 }
 
-CaptureDecision KeyEditorModel::KeyEvent(const KeyStroke& stroke) {
-    const CaptureDecision decision = DecideCapture(stroke, state_.mouseMode);
-    if (decision.take) {
-        state_.capturedCode = stroke.code;
-        state_.editKind = kEditSingle;
-        state_.unappliedChanges = true;
+CaptureDecision KeyEditorModel::KeyEvent(const KeyStroke& stroke, bool controlHeld) {
+    const CaptureDecision decision = DecideCapture(stroke, state_.mouseMode, controlHeld);
+    if (decision.leave) {
+        if (beforeControl_) {
+            state_.capturedCode = beforeControl_->capturedCode;
+            state_.editKind = beforeControl_->editKind;
+            state_.unappliedChanges = beforeControl_->unappliedChanges;
+        }
+        beforeControl_.reset();
+        return decision;
     }
+    if (IsControlKey(stroke.code) && stroke.isRelease()) {
+        beforeControl_.reset(); // a Ctrl let go without a Tab is a key on its own
+    }
+    if (!decision.take) {
+        return decision;
+    }
+    if (stroke.isFreshPress()) {
+        // The first Ctrl of what may become Ctrl+Tab (some window systems
+        // report its press as already held); any other key pressed alone ends
+        // that possibility.
+        if (IsControlKey(stroke.code)) {
+            if (!beforeControl_) {
+                beforeControl_ =
+                    CaptureBefore{state_.capturedCode, state_.editKind, state_.unappliedChanges};
+            }
+        } else if (!controlHeld) {
+            beforeControl_.reset();
+        }
+    }
+    state_.capturedCode = stroke.code;
+    state_.editKind = kEditSingle;
+    state_.unappliedChanges = true;
     return decision;
 }
 
@@ -177,6 +209,22 @@ KeyCommitResult KeyEditorModel::Commit() {
 
     const int keyIndex = state_.selection.keyIndex;
     const std::size_t number = entryNumber(state_.profile, keyIndex);
+    if (!editsKind(state_.editKind)) {
+        // A function this editor cannot show (a launch or a text from a
+        // profile file, a disabled key) is kept whole, its string included:
+        // OK without a change changes nothing.
+        result.entryNumber = number;
+        {
+            std::lock_guard guard(config_.lock);
+            if (const KeyEntry* kept = config_.entry(state_.profile, keyIndex)) {
+                result.entry = *kept;
+            }
+        }
+        result.marked = result.entry.type != KeyEntryType::KeyDefault;
+        state_.unappliedChanges = false;
+        macros_.clearUnappliedChanges();
+        return result;
+    }
     KeyEntry entry;
     entry.type = static_cast<KeyEntryType>(state_.editKind);
     entry.keyId = gKeyIdentity(keyIndex);
@@ -212,7 +260,7 @@ KeyCommitResult KeyEditorModel::Commit() {
         entry.value = static_cast<std::uint32_t>(state_.functionPosition);
         break;
     default:
-        break;
+        break; // the default: type 0, value 0
     }
     {
         std::lock_guard guard(config_.lock);

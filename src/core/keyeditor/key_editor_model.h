@@ -51,9 +51,11 @@ public:
     // The cycles edit changed; returns its text after clamping.
     const std::string& CyclesEdited(std::string_view text);
 
-    // A key event while the single-key tab captures. When the decision takes
-    // the key, the key edit shows KeyNameOf(capturedCode()).
-    CaptureDecision KeyEvent(const KeyStroke& stroke);
+    // A key event while the single-key tab captures; `controlHeld`: a Ctrl key
+    // is down. When the decision takes the key, the key edit shows
+    // KeyNameOf(capturedCode()). When it leaves (Ctrl+Tab), what the held Ctrl
+    // took is taken back: the captured key is the one before the gesture.
+    CaptureDecision KeyEvent(const KeyStroke& stroke, bool controlHeld = false);
 
     // Record: starts or stops recording into the current macro.
     void ToggleRecording();
@@ -81,10 +83,19 @@ private:
     ShowKindView show(bool fromStart);
     void setMode(bool mouse);
 
+    // What the single-key tab held before a Ctrl press that no other Ctrl
+    // was down for: Ctrl+Tab goes back to it.
+    struct CaptureBefore {
+        KeyCode capturedCode = kNoKey;
+        std::uint16_t editKind = kEditDefault;
+        bool unappliedChanges = false;
+    };
+
     ConfigImage& config_;
     MacroWorkingSet macros_;
     MacroRecorder recorder_;
     KeyEditorState state_;
+    std::optional<CaptureBefore> beforeControl_;
 };
 
 } // namespace kw

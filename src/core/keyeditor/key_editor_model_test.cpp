@@ -38,10 +38,7 @@ constexpr KeyStroke release(KeyCode code) {
 // and a user who answers No.
 class KeyEditorTest : public ::testing::Test {
 protected:
-    KeyEditorTest() {
-        config.createDefaultBlock();
-        editor.workingSet().setRetryPause([] {});
-    }
+    KeyEditorTest() { config.createDefaultBlock(); }
 
     KeyEntry& entry(int keyIndex, int group = 0) { return *config.entry(group, keyIndex); }
 
@@ -212,6 +209,83 @@ TEST_F(KeyEditorTest, CapturedKeysDecideWhatTheCommitStores) {
         EXPECT_EQ(result.marked, s.type != KeyEntryType::KeyDefault);
         editor.Close();
         entry(kKeyA) = KeyEntry{};
+    }
+}
+
+TEST_F(KeyEditorTest, EveryFreshPressReplacesTheKeyDialogKeysIncluded) {
+    // Nothing ends the capture but Ctrl+Tab: a wrong first key is simply
+    // pressed over, and Enter, Space, Escape, Tab and the arrows are keys too.
+    const std::uint16_t last[] = {evdev::KEY_B,    evdev::KEY_ENTER, evdev::KEY_SPACE,
+                                  evdev::KEY_ESC,  evdev::KEY_TAB,   evdev::KEY_UP,
+                                  evdev::KEY_LEFT, evdev::KEY_RIGHT, evdev::KEY_DOWN};
+    for (const std::uint16_t code : last) {
+        const KeyCode key = KeyStrokeOfEvdevEvent(code, KeyEventKind::Press).code;
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(open(kKeyA));
+        for (const KeyStroke stroke : {press(kKeyC), release(kKeyC), press(key), release(key)}) {
+            EXPECT_FALSE(editor.KeyEvent(stroke).leave);
+        }
+        EXPECT_EQ(editor.state().capturedCode, key);
+        editor.Commit();
+        EXPECT_EQ(entry(kKeyA).value, key);
+        editor.Close();
+    }
+}
+
+struct LeaveCase {
+    const char* name;
+    std::vector<std::pair<KeyStroke, bool>> strokes; // with "a Ctrl key is down"
+    KeyCode captured;                                // afterwards; 0 = none
+    bool unapplied;
+};
+
+TEST_F(KeyEditorTest, CtrlTabLeavesTheCaptureAndTakesItsCtrlBack) {
+    const KeyCode ctrl = KeyStrokeOfEvdevEvent(evdev::KEY_LEFTCTRL, KeyEventKind::Press).code;
+    const KeyCode rightCtrl = KeyStrokeOfEvdevEvent(evdev::KEY_RIGHTCTRL, KeyEventKind::Press).code;
+    const KeyCode tab = KeyStrokeOfEvdevEvent(evdev::KEY_TAB, KeyEventKind::Press).code;
+    const LeaveCase cases[] = {
+        {"after a key",
+         {{press(kKeyB), false}, {press(ctrl), false}, {press(tab), true}},
+         kKeyB,
+         true},
+        {"before any key", {{press(ctrl), false}, {press(tab), true}}, kNoKey, false},
+        // X11 reports the Ctrl's own press with Ctrl already held.
+        {"ctrl press seen as held",
+         {{press(kKeyB), false}, {press(ctrl), true}, {press(tab), true}},
+         kKeyB,
+         true},
+        {"right ctrl, after a key",
+         {{press(kKeyB), false},
+          {release(kKeyB), false},
+          {press(rightCtrl), false},
+          {press(tab), true}},
+         kKeyB,
+         true},
+        // Ctrl taken on its own stays; the next Ctrl+Tab takes back only its own Ctrl.
+        {"after ctrl alone",
+         {{press(ctrl), false}, {release(ctrl), true}, {press(ctrl), false}, {press(tab), true}},
+         ctrl,
+         true},
+        // Everything pressed while the Ctrl was down belongs to the gesture.
+        {"with shift in between",
+         {{press(kKeyB), false},
+          {press(ctrl), false},
+          {press(KeyStrokeOfEvdevEvent(evdev::KEY_LEFTSHIFT, KeyEventKind::Press).code), true},
+          {press(tab), true}},
+         kKeyB,
+         true},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(kKeyA));
+        CaptureDecision last;
+        for (const auto& [stroke, controlHeld] : c.strokes) {
+            last = editor.KeyEvent(stroke, controlHeld);
+        }
+        EXPECT_EQ(last, (CaptureDecision{.swallow = true, .take = false, .leave = true}));
+        EXPECT_EQ(editor.state().capturedCode, c.captured);
+        EXPECT_EQ(editor.unappliedChanges(), c.unapplied);
+        editor.Close();
     }
 }
 
@@ -479,6 +553,31 @@ TEST_F(KeyEditorTest, CommitKeepsMarkAndExtraAndEmptiesTheEntrysString) {
     EXPECT_EQ(result.entry, expected);
     EXPECT_TRUE(config.strings[number].empty());
     EXPECT_EQ(config.stringBytes, otherBytes);
+}
+
+TEST_F(KeyEditorTest, OkKeepsAFunctionTheEditorDoesNotEditWithItsString) {
+    // Launch and text functions come from profile files; OK without a change
+    // must not empty the command or the text.
+    const KeyEntryType kinds[] = {KeyEntryType::KeyLaunch, KeyEntryType::KeyText,
+                                  KeyEntryType::KeyDisabled, KeyEntryType::KeySpecial};
+    for (const KeyEntryType kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::size_t number = entryNumber(0, kKeyA);
+        entry(kKeyA) = KeyEntry{kind, 3, 0x40, 7, 0x1234};
+        config.setString(number, u"xterm -e top");
+        const KeyEntry before = entry(kKeyA);
+        const std::uint32_t stringBytes = config.stringBytes;
+
+        ASSERT_TRUE(open(kKeyA));
+        const KeyCommitResult result = editor.Commit();
+
+        EXPECT_EQ(entry(kKeyA), before);
+        EXPECT_EQ(result.entry, before);
+        EXPECT_TRUE(result.marked);
+        EXPECT_EQ(config.strings[number].text, u"xterm -e top");
+        EXPECT_EQ(config.stringBytes, stringBytes);
+        editor.Close();
+    }
 }
 
 TEST_F(KeyEditorTest, CancelAfterChangesLeavesTheImageAsItWas) {

@@ -101,6 +101,31 @@ TEST(DecideCaptureTest, MediaKeysAndEventsWithoutACodePassOn) {
     }
 }
 
+TEST(DecideCaptureTest, OnlyAFreshTabPressWithCtrlDownLeaves) {
+    constexpr KeyCode kTab = 0x00F;
+    constexpr CaptureDecision kLeave{.swallow = true, .take = false, .leave = true};
+    const struct {
+        KeyCode code;
+        KeyEventKind kind;
+        bool mouseMode;
+        bool controlHeld;
+        CaptureDecision expected;
+    } cases[] = {
+        {kTab, KeyEventKind::Press, false, true, kLeave},
+        {kTab, KeyEventKind::Press, true, true, kLeave},
+        {kTab, KeyEventKind::Press, false, false, kTake},
+        {kTab, KeyEventKind::AutoRepeat, false, true, kSwallow},
+        {kTab, KeyEventKind::Release, false, true, kSwallow},
+        // Ctrl with any other key is that key.
+        {kKeyA, KeyEventKind::Press, false, true, kTake},
+        {kRightCtrl, KeyEventKind::Press, false, true, kTake},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(traceOf(c.code, c.kind, c.mouseMode) + (c.controlHeld ? ", ctrl" : ""));
+        EXPECT_EQ(DecideCapture({c.code, c.kind}, c.mouseMode, c.controlHeld), c.expected);
+    }
+}
+
 // ---- Mouse list ----
 
 TEST(MouseFunctionsTest, CodesAndListPositionsMapBothWays) {

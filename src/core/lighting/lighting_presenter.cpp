@@ -54,6 +54,12 @@ int LightingPresenter::ProfileSwitched(int profile) {
     if (lighting_.effectList().offers(kUserModeEffect)) {
         userModes_.LoadUserModeNames();
     }
+    // A profile chosen in the window leaves the view: the keys show their
+    // own faces again, not the colours the old profile was being painted with.
+    if (lighting_.state().lightingView) {
+        lighting_.SetLightingView(false);
+        resetKeyFaces();
+    }
     return afterRead(result);
 }
 

@@ -80,6 +80,7 @@ public:
     // lighting read's result (0, or -1 when the keyboard could not be read);
     // the controls are refreshed either way.
     int KeyboardFound();
+    // A profile button: shows that profile's lighting and leaves the lighting view.
     int ProfileSwitched(int profile);
     int KeyboardChangedLighting();
     // The selector's effect names in the current language.

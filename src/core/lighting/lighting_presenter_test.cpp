@@ -466,7 +466,7 @@ TEST_F(LightingPresenterTest, AnUnreadableKeyboardEmptiesTheSelectorButKeepsTheV
     EXPECT_TRUE(controls().shown(kBrightnessSlider));
 }
 
-TEST_F(LightingPresenterTest, ProfileSwitchShowsAndEditsThatProfilesLighting) {
+TEST_F(LightingPresenterTest, ProfileSwitchLeavesTheViewAndShowsThatProfilesLighting) {
     auto memory = keyboardWithGaps();
     memory.lighting[42] = 17;
     memory.lighting[42 + 17] = 2;
@@ -477,7 +477,14 @@ TEST_F(LightingPresenterTest, ProfileSwitchShowsAndEditsThatProfilesLighting) {
                             std::string_view("[PRESENTMODE]\nmode=2\n[MODENAME]\n2=Two\n")));
 
     ASSERT_EQ(presenter.ProfileSwitched(1), 0);
+    EXPECT_FALSE(controls().lightingView);
+    EXPECT_FALSE(ReadLightingViewSetting(ViewSettingsFilePath(home.path())));
+    EXPECT_EQ(view.faceResets, 2) << "on, then off: the keys show their faces again";
     EXPECT_EQ(controls().effect, 17);
+    EXPECT_EQ(controls().userModeRow, 2);
+
+    // Back in the view, the lighting shown and edited is profile 1's.
+    ASSERT_EQ(presenter.ToggleLightingView(), 1);
     EXPECT_TRUE(controls().shown(kRedSwatch));
     EXPECT_THAT(controls().swatchPictures,
                 ElementsAre("hong.bmp", "huang.bmp", "lvok.bmp", "lan.bmp"));

@@ -3,7 +3,9 @@
 #include "core/keys/media_keys.h"
 #include "core/macros/macro_working_set.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace kw {
 
@@ -13,10 +15,18 @@ bool isWindowsKey(KeyCode code) {
     return code == kLeftWindowsKey || code == kRightWindowsKey;
 }
 
-// Sys Req, KL, KR and Print Screen: only their release may reach us, so every
-// event of theirs is recorded after a press of its own.
-bool needsMadeUpPress(KeyCode code) {
-    return code == 0x054 || code == 0x071 || code == 0x072 || code == 0x137;
+// Sys Req, KL, KR and Print Screen: some systems report only their release.
+// Here the press arrives too, so a press is made up only for a release whose
+// press was never seen.
+constexpr KeyCode kReleaseOnlyKeys[] = {0x054, 0x071, 0x072, 0x137};
+
+int releaseOnlySlot(KeyCode code) {
+    for (std::size_t i = 0; i < std::size(kReleaseOnlyKeys); ++i) {
+        if (kReleaseOnlyKeys[i] == code) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -34,6 +44,7 @@ void MacroRecorder::Start() {
     recording_ = true;
     lastEventTime_ = clock_();
     heldWindowsKey_ = kNoKey;
+    pressedReleaseOnlyKeys_.reset();
 }
 
 void MacroRecorder::Stop() {
@@ -71,8 +82,12 @@ bool MacroRecorder::KeyEvent(const KeyStroke& stroke) {
         return true;
     }
     const std::uint32_t now = clock_();
-    if (needsMadeUpPress(stroke.code)) {
-        record(stroke.code, false, kMadeUpPressGapMs);
+    if (const int slot = releaseOnlySlot(stroke.code); slot >= 0) {
+        const auto bit = static_cast<std::size_t>(slot);
+        if (stroke.isRelease() && !pressedReleaseOnlyKeys_.test(bit)) {
+            record(stroke.code, false, kMadeUpPressGapMs);
+        }
+        pressedReleaseOnlyKeys_.set(bit, !stroke.isRelease());
     }
     record(stroke.code, stroke.isRelease(), now - lastEventTime_);
     lastEventTime_ = now;
@@ -80,7 +95,10 @@ bool MacroRecorder::KeyEvent(const KeyStroke& stroke) {
 }
 
 void MacroRecorder::record(KeyCode code, bool isRelease, std::uint32_t offeredGap) {
-    const MacroAction action{recordDelay_ ? offeredGap : kFixedRecordGapMs, code,
+    // The keyboard holds no longer pause than the editor lets anyone type; a
+    // longer gap is stored as that, so the row shows what the key will play.
+    const std::uint32_t gap = std::min(offeredGap, kTypedDelayMaxMs);
+    const MacroAction action{recordDelay_ ? gap : kFixedRecordGapMs, code,
                              static_cast<std::uint16_t>(isRelease ? 1 : 0)};
     // Past the 2000-row limit, or with no macro current, nothing is added and
     // recording goes on.

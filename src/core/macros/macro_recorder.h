@@ -6,6 +6,7 @@
 
 #include "core/keys/evdev_keys.h"
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 
@@ -15,8 +16,8 @@ class MacroWorkingSet;
 
 // The pause recorded between actions while measured pauses are off.
 inline constexpr std::uint32_t kFixedRecordGapMs = 50;
-// The pause offered before the press made up for Print Screen and its kin,
-// whose press the keyboard event source may never report.
+// The pause offered before the press made up for a release of Print Screen
+// or its kin whose press the keyboard event source did not report.
 inline constexpr std::uint32_t kMadeUpPressGapMs = 2;
 
 inline constexpr KeyCode kLeftWindowsKey = 0x15B;
@@ -39,7 +40,8 @@ public:
     void Stop();
     void Toggle();
 
-    // On: each row's pause is the measured gap to the next action; off: 50 ms.
+    // On: each row's pause is the measured gap to the next action, at most
+    // 40000 ms (the longest the editor accepts and the keyboard plays); off: 50 ms.
     bool recordDelay() const { return recordDelay_; }
     void setRecordDelay(bool on) { recordDelay_ = on; }
 
@@ -56,6 +58,8 @@ private:
     bool recordDelay_ = false;
     std::uint32_t lastEventTime_ = 0;
     KeyCode heldWindowsKey_ = kNoKey; // kNoKey after any release
+    // Which of Sys Req, KL, KR and Print Screen were seen going down.
+    std::bitset<4> pressedReleaseOnlyKeys_;
 };
 
 } // namespace kw

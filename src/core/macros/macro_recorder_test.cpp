@@ -106,14 +106,16 @@ TEST_P(MacroRecorderGapTest, MeasuredPausesAreTheTimeToTheNextEvent) {
                                                     release(kA, 77)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Clock, MacroRecorderGapTest,
-                         ::testing::Values(GapCase{"plain", 1000, 1250, 1900, 250, 650},
-                                           GapCase{"same_tick", 1000, 1000, 1000, 0, 0},
-                                           GapCase{"wrap_before_the_press", 0xFFFFFFF0u,
-                                                   0x00000005u, 0x00000010u, 21, 11},
-                                           GapCase{"wrap_before_the_release", 0xFFFFFF00u,
-                                                   0xFFFFFFFAu, 0x00000014u, 250, 26}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clock, MacroRecorderGapTest,
+    ::testing::Values(
+        GapCase{"plain", 1000, 1250, 1900, 250, 650}, GapCase{"same_tick", 1000, 1000, 1000, 0, 0},
+        GapCase{"wrap_before_the_press", 0xFFFFFFF0u, 0x00000005u, 0x00000010u, 21, 11},
+        GapCase{"wrap_before_the_release", 0xFFFFFF00u, 0xFFFFFFFAu, 0x00000014u, 250, 26},
+        // What the keyboard holds, and what it plays.
+        GapCase{"the_longest_pause", 1000, 41000, 81001, 40000, 40000},
+        GapCase{"minutes_away", 1000, 61000, 3601000, 40000, 40000}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // What one event does on its own: swallowed or passed on, and how many rows it adds.
 struct EventCase {
@@ -146,44 +148,60 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"key_repeat", repeat(kA), true, 0},
                       EventCase{"windows_key_press", down(kLeftWindowsKey), true, 1},
                       EventCase{"windows_key_repeat", repeat(kRightWindowsKey), true, 0},
+                      EventCase{"print_screen_press", down(kPrintScreen), true, 1},
                       EventCase{"print_screen_repeat", repeat(kPrintScreen), true, 0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-// Sys Req, KL, KR and Print Screen get a press of their own before each event.
-class MacroRecorderMadeUpPressTest
+// Sys Req, KL, KR and Print Screen: their press arrives here like any other,
+// so a tap is one press and one release; only a release whose press was never
+// seen gets a press of its own before it.
+class MacroRecorderReleaseOnlyKeyTest
     : public MacroRecorderTest,
-      public ::testing::WithParamInterface<std::tuple<KeyCode, KeyEventKind, bool>> {};
+      public ::testing::WithParamInterface<std::tuple<KeyCode, bool>> {};
 
-TEST_P(MacroRecorderMadeUpPressTest, ComesBeforeTheEventWithAPauseOf2) {
-    const auto [code, kind, measured] = GetParam();
+TEST_P(MacroRecorderReleaseOnlyKeyTest, ATapIsOnePressAndOneRelease) {
+    const auto [code, measured] = GetParam();
     useMacro({press(kB, 77)});
     recorder.setRecordDelay(measured);
     recorder.Start();
-    at(1300, KeyStroke{code, kind});
-    const std::uint16_t isRelease = kind == KeyEventKind::Release ? 1 : 0;
-    EXPECT_EQ(set.rows(), (std::vector<MacroAction>{press(kB, measured ? 2 : 50),
-                                                    press(code, measured ? 300 : 50),
-                                                    {77, code, isRelease}}));
-    EXPECT_EQ(set.selectedRow(), 2);
+    at(1300, down(code));
+    at(1300, repeat(code));
+    at(1420, up(code));
+    EXPECT_EQ(set.rows(),
+              (std::vector<MacroAction>{press(kB, measured ? 300 : 50),
+                                        press(code, measured ? 120 : 50), release(code, 77)}));
 }
 
-std::string
-madeUpPressCaseName(const ::testing::TestParamInfo<MacroRecorderMadeUpPressTest::ParamType>& info) {
-    const auto [code, kind, measured] = info.param;
+TEST_P(MacroRecorderReleaseOnlyKeyTest, AReleaseAloneGetsAPressWithAPauseOf2BeforeIt) {
+    const auto [code, measured] = GetParam();
+    useMacro({press(kB, 77)});
+    recorder.setRecordDelay(measured);
+    recorder.Start();
+    at(1300, up(code));
+    EXPECT_EQ(set.rows(),
+              (std::vector<MacroAction>{press(kB, measured ? 2 : 50),
+                                        press(code, measured ? 300 : 50), release(code, 77)}));
+    EXPECT_EQ(set.selectedRow(), 2);
+    // After that release the key counts as up: its next tap is plain again.
+    at(1400, down(code));
+    at(1500, up(code));
+    EXPECT_EQ(set.rows().size(), 5u);
+}
+
+std::string releaseOnlyKeyCaseName(
+    const ::testing::TestParamInfo<MacroRecorderReleaseOnlyKeyTest::ParamType>& info) {
+    const auto [code, measured] = info.param;
     char name[40];
-    std::snprintf(name, sizeof name, "key_%03X_%s_%s", static_cast<unsigned>(code),
-                  kind == KeyEventKind::Release ? "release" : "press",
+    std::snprintf(name, sizeof name, "key_%03X_%s", static_cast<unsigned>(code),
                   measured ? "measured" : "fixed");
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(FourKeys, MacroRecorderMadeUpPressTest,
+INSTANTIATE_TEST_SUITE_P(FourKeys, MacroRecorderReleaseOnlyKeyTest,
                          ::testing::Combine(::testing::Values(KeyCode{0x054}, KeyCode{0x071},
                                                               KeyCode{0x072}, kPrintScreen),
-                                            ::testing::Values(KeyEventKind::Release,
-                                                              KeyEventKind::Press),
                                             ::testing::Bool()),
-                         madeUpPressCaseName);
+                         releaseOnlyKeyCaseName);
 
 TEST_F(MacroRecorderTest, KeypadStarSharingPrintScreensKeyGetsNoMadeUpPress) {
     recorder.Start();

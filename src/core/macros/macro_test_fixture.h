@@ -45,7 +45,6 @@ protected:
                "MACRO_ACTION_ERR_MODIFY=MACRO_ACTION_ERR_MODIFY\n"
                "IDS_KEYBOARD_A=A\n";
         config.createDefaultBlock();
-        set.setRetryPause([this] { ++retryPauses; });
     }
 
     void bindKey(int group, int keyIndex, std::uint32_t macroId) {
@@ -68,7 +67,6 @@ protected:
     ScriptedPrompter user;
     ConfigImage config;
     MacroWorkingSet set{config, language, user};
-    int retryPauses = 0;
 };
 
 } // namespace kw::testing

@@ -10,10 +10,8 @@
 #include "core/skin/text_keys.h"
 
 #include <algorithm>
-#include <chrono>
 #include <mutex>
 #include <new>
-#include <thread>
 
 namespace kw {
 
@@ -49,8 +47,7 @@ std::string ActionDelayText(const MacroAction& action) {
 }
 
 MacroWorkingSet::MacroWorkingSet(ConfigImage& config, const Language& language, Prompter& prompter)
-    : config_(config), language_(language), prompter_(prompter),
-      retryPause_([] { std::this_thread::sleep_for(std::chrono::milliseconds(16)); }) {}
+    : config_(config), language_(language), prompter_(prompter) {}
 
 void MacroWorkingSet::LoadMacroList() {
     {
@@ -140,11 +137,11 @@ int MacroWorkingSet::AddMacro() {
         ++newMacroCounter_;
         name = prefix + utf8ToUtf16(std::to_string(newMacroCounter_));
         // A name that begins an existing one ("Macro 1" before "Macro 10") is
-        // skipped; the counter keeps rising, so this ends.
+        // skipped; the counter keeps rising, so this ends. No pause between
+        // tries: nothing changes meanwhile, and the window would freeze.
         if (!someNameStartsWith(name)) {
             break;
         }
-        retryPause_();
     }
     try {
         MacroRecord record = newRecord(name);

@@ -15,7 +15,6 @@
 #include "core/config/macro_record.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +50,6 @@ class MacroWorkingSet {
 public:
     // The image, texts and questions outlive the working set.
     MacroWorkingSet(ConfigImage& config, const Language& language, Prompter& prompter);
-
-    // What AddMacro waits before trying the next new name (16 ms unless replaced).
-    void setRetryPause(std::function<void()> pause) { retryPause_ = std::move(pause); }
 
     // Copies the image's macros (under its lock) with pendingFlag 0; no macro is current.
     void LoadMacroList();
@@ -120,7 +116,6 @@ private:
     ConfigImage& config_;
     const Language& language_;
     Prompter& prompter_;
-    std::function<void()> retryPause_;
 
     std::vector<MacroRecord> macros_;
     int currentMacro_ = -1;

@@ -61,7 +61,6 @@ TEST_F(MacroListTest, NewNameSkipsEveryNameThatBeginsAnExistingOne) {
     set.LoadMacroList();
     ASSERT_EQ(set.AddMacro(), 1);
     EXPECT_EQ(set.macros()[1].nameView(), u"Macro 2");
-    EXPECT_EQ(retryPauses, 1);
     EXPECT_EQ(set.newMacroCounter(), 2);
 }
 

@@ -23,7 +23,9 @@ struct ProfileButtonSteps {
 };
 
 // A click on profile button n (0..2). 1 when the keyboard switched, 0 when n
-// was already active, the switch was refused, or n is out of range.
+// was already active, the switch was refused or not taken by the keyboard
+// (the marks and the lighting then show the profile it kept), or n is out of
+// range.
 int SelectProfileButton(int n, const ProfileButtonSteps& steps);
 
 // After a refresh: marks the active profile's button and shows its lighting;

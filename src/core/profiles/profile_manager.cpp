@@ -91,7 +91,7 @@ void ProfileManagerModel::Load(const std::filesystem::path& file) {
 }
 
 void ProfileManagerModel::Delete(int row) {
-    if (!validRow(row)) {
+    if (!CanDelete(row)) {
         return;
     }
     rows_.erase(rows_.begin() + row);

@@ -44,8 +44,12 @@ public:
     int New(const std::filesystem::path& file);
     // Appends a row for `file`, which is not checked.
     void Load(const std::filesystem::path& file);
-    // Removes `row` when there is one; the active mark stays with its row.
+    // Removes `row` when it is a file row (CanDelete); the active mark stays
+    // with its row, so it never moves onto another profile.
     void Delete(int row);
+    // Only rows the user added can go: the first three are the keyboard's
+    // own profiles, and deleting one would slide a file row into its place.
+    bool CanDelete(int row) const { return validRow(row) && row >= kProfileCount; }
     // Marks `row` active, or none with -1; other values change nothing.
     void MarkActive(int row);
 

@@ -1,4 +1,5 @@
 #include "core/base/ini_file.h"
+#include "core/base/utf8_path.h"
 #include "core/config/profile_file.h"
 #include "core/profiles/profile_manager.h"
 #include "core/sync/keyboard_refresh.h"
@@ -127,16 +128,23 @@ TEST_F(ProfileManagerTest, NewIntoAReadOnlyFolderAddsNothing) {
 }
 
 TEST_F(ProfileManagerTest, LoadListsAnyFileUnchecked) {
-    const auto file = dataHome / "备份" / "notes 1.fwc";
-    std::filesystem::create_directories(file.parent_path());
+    // A folder named outside ASCII (and outside Windows' ANSI code page).
+    const auto folder = dataHome.path() / PathFromUtf8("备份");
+    const auto file = folder / "notes 1.fwc";
+    std::filesystem::create_directories(folder);
     ASSERT_TRUE(writeFileAtomically(file, std::string_view("not a profile")));
+    const auto made = std::filesystem::directory_iterator(dataHome.path());
+    EXPECT_TRUE(std::any_of(begin(made), end(made), [](const auto& entry) {
+        return Utf8OfPath(entry.path().filename()) == "备份";
+    })) << "the folder has the name given";
     manager.Open();
 
     manager.Load(file);
 
     EXPECT_EQ(manager.rowCount(), 4);
     EXPECT_EQ(manager.rowText(3).name, "notes 1");
-    EXPECT_EQ(manager.rowText(3).folder, (dataHome / "备份").string());
+    EXPECT_EQ(manager.rowText(3).folder, Utf8OfPath(folder));
+    EXPECT_TRUE(manager.rowText(3).folder.ends_with("备份"));
     EXPECT_TRUE(manager.unappliedChanges());
     EXPECT_TRUE(prompter.messages.empty());
 }
@@ -282,13 +290,13 @@ TEST_F(ProfileManagerTest, TheStoredListNamesExactlyTheRows) {
 
     // A shorter list leaves nothing of the longer one behind.
     manager.Delete(3);
-    manager.Delete(0);
     manager.Apply();
 
-    EXPECT_EQ(storedList(), (StoredList{{"PROFILE00", "3"},
+    EXPECT_EQ(storedList(), (StoredList{{"PROFILE00", "4"},
                                         {"PROFILE01", configPath()},
                                         {"PROFILE02", configPath()},
-                                        {"PROFILE03", loaded.string()}}));
+                                        {"PROFILE03", configPath()},
+                                        {"PROFILE04", loaded.string()}}));
 }
 
 TEST_F(ProfileManagerTest, AnUnreadableKeyboardStillGetsTheListWritten) {
@@ -383,19 +391,25 @@ TEST_F(ProfileManagerTest, TheActiveMarkFollowsItsRow) {
         {"delete below the mark", {{Mark, 3}, {Delete, 4}}, 3, a, 4, true},
         {"delete the marked row", {{Mark, 3}, {Delete, 3}}, -1, {}, 4, true},
         {"delete a row that is not there", {{Delete, 5}, {Delete, -1}}, 0, cfg, 5, false},
-        {"the keyboard switched", {{Mark, 4}, {Selected, 2}}, 2, cfg, 5, false},
-        {"switched to a deleted row",
-         {{Delete, 1}, {Delete, 1}, {Delete, 1}, {Delete, 1}, {Selected, 2}},
-         -1,
-         {},
+        // A file row above the marked profile would have slid into its place.
+        {"the keyboard's rows stay",
+         {{Mark, 1}, {Delete, 0}, {Delete, 1}, {Delete, 2}},
          1,
-         false},
+         cfg,
+         5,
+         true},
+        {"delete a file row under a marked profile", {{Mark, 2}, {Delete, 3}}, 2, cfg, 4, true},
+        {"the keyboard switched", {{Mark, 4}, {Selected, 2}}, 2, cfg, 5, false},
     };
     for (const auto& c : cases) {
         manager.Open();
         manager.Load(a);
         manager.Load(b);
         manager.Cancel();
+        EXPECT_EQ(
+            (std::vector<bool>{manager.CanDelete(-1), manager.CanDelete(0), manager.CanDelete(2),
+                               manager.CanDelete(3), manager.CanDelete(4), manager.CanDelete(5)}),
+            (std::vector<bool>{false, false, false, true, true, false}));
         for (const Step& step : c.steps) {
             switch (step.kind) {
             case Mark:

@@ -12,6 +12,7 @@ inline constexpr std::string_view kMainSkinFile = "Main.ini";
 inline constexpr std::string_view kCompositeSkinFile = "Composite.ini";
 inline constexpr std::string_view kProfileSkinFile = "Profile.ini";
 inline constexpr std::string_view kUpdateSkinFile = "UpdateDlg.ini";
+inline constexpr std::string_view kAutoProfileSkinFile = "AutoProfile.ini";
 
 // Main window image buttons besides the key buttons.
 inline constexpr std::array<std::string_view, 32> kMainImageButtonKeys = {
@@ -183,5 +184,14 @@ inline constexpr std::array<std::string_view, 3> kUpdateControlKeys = {
     "CONTROL_UPStatic", "CONTROL_UPCombox", "CONTROL_TITLE_TEXT"};
 inline constexpr std::array<std::string_view, 2> kUpdatePictures = {"Skins/update_normal.jpg",
                                                                     "Skins/update_over.jpg"};
+
+inline constexpr std::array<std::string_view, 7> kAutoProfileImageButtonKeys = {
+    "CONTROL_OK", "FUNC_UP", "FUNC_DOWN", "FUNC_DELETE", "FUNC_ADD", "FUNC_SAVE", "FUNC_ADD_FOCUS"};
+inline constexpr std::array<std::string_view, 10> kAutoProfileControlKeys = {
+    "CONTROL_TITLE_TEXT",  "CONTROL_ENABLED",      "PROGRAM_LIST",          "CONTROL_MESSAGE",
+    "CONTROL_APP_EDIT",    "CONTROL_PATTERN_EDIT", "CONTROL_PROFILE_COMBO", "CONTROL_FOCUS_TEXT",
+    "CONTROL_NORULE_TEXT", "CONTROL_NORULE_COMBO"};
+inline constexpr std::array<std::string_view, 3> kAutoProfilePictures = {
+    "Skins/autoprofile_normal.jpg", "Skins/autoprofile_over.jpg", "Skins/autoprofile_down.jpg"};
 
 } // namespace kw::skin

@@ -150,6 +150,8 @@ inline constexpr std::string_view PROFILE_NEW = "PROFILE_NEW";
 inline constexpr std::string_view PROFILE_FORMAT_ERROR = "PROFILE_FORMAT_ERROR";
 inline constexpr std::string_view PROFILE_SELECT_PROMPT = "PROFILE_SELECT_PROMPT";
 inline constexpr std::string_view PROFILE_SEELCT_PROMPT2 = "PROFILE_SEELCT_PROMPT2";
+// "Yes, apply first" was answered, the apply failed: the switch did not happen.
+inline constexpr std::string_view PROFILE_SWITCH_NOT_APPLIED = "PROFILE_SWITCH_NOT_APPLIED";
 // Restoring a profile file replaces all three profiles: asked first ("%s" is
 // the file's name), with a line added while edits wait to be applied.
 inline constexpr std::string_view PROFILE_RESTORE_PROMPT = "PROFILE_RESTORE_PROMPT";
@@ -158,6 +160,7 @@ inline constexpr std::array kProfiles = {PROFILE_NEW,
                                          PROFILE_FORMAT_ERROR,
                                          PROFILE_SELECT_PROMPT,
                                          PROFILE_SEELCT_PROMPT2,
+                                         PROFILE_SWITCH_NOT_APPLIED,
                                          PROFILE_RESTORE_PROMPT,
                                          PENDING_EDITS_LOST};
 
@@ -320,6 +323,9 @@ inline constexpr std::string_view UPDATE_BACKUP_TIP = "UPDATE_BACKUP_TIP";
 inline constexpr std::string_view UPDATE_START_TIP = "UPDATE_START_TIP";
 inline constexpr std::string_view UPDATE_CANCEL_TIP = "UPDATE_CANCEL_TIP";
 inline constexpr std::string_view UPDATE_CONFIRM = "UPDATE_CONFIRM";
+// Why a chosen update program cannot be started (nothing was sent to the keyboard).
+inline constexpr std::string_view UPDATE_ERR_NOT_EXECUTABLE = "UPDATE_ERR_NOT_EXECUTABLE";
+inline constexpr std::string_view UPDATE_ERR_FOREIGN_PROGRAM = "UPDATE_ERR_FOREIGN_PROGRAM";
 inline constexpr std::array kManagerAndUpdate = {
     PROFILE_MANAGER_TITLE, PROFILE_COLUMN_ACTIVE, PROFILE_COLUMN_NAME,  PROFILE_COLUMN_PATH,
     PROFILE_ADD,           PROFILE_LOAD,          PROFILE_DELETE,       PROFILE_NEW_FAILED,
@@ -327,6 +333,80 @@ inline constexpr std::array kManagerAndUpdate = {
     UPDATE_START,          UPDATE_CANCEL,         UPDATE_ERR_FILE,      UPDATE_ERR_BOOT,
     UPDATE_ERR_RUN,        UPDATE_BACKUP_OK,      UPDATE_BACKUP_FAILED, UPDATE_PLACEHOLDER,
     UPDATE_BACKUP_TIP,     UPDATE_START_TIP,      UPDATE_CANCEL_TIP,    UPDATE_CONFIRM,
+};
+inline constexpr std::array kUpdateRefusals = {UPDATE_ERR_NOT_EXECUTABLE,
+                                               UPDATE_ERR_FOREIGN_PROGRAM};
+
+// Automatic profiles: the dialog, its menu items and the lines of the tray tip.
+inline constexpr std::string_view MENU_AUTO_PROFILES = "MENU_AUTO_PROFILES";
+inline constexpr std::string_view MENU_AUTO_SWITCH = "MENU_AUTO_SWITCH";
+inline constexpr std::string_view AUTO_TRAY_PROFILE = "AUTO_TRAY_PROFILE";
+inline constexpr std::string_view AUTO_TRAY_WAITING = "AUTO_TRAY_WAITING";
+inline constexpr std::string_view AUTO_TITLE = "AUTO_TITLE";
+inline constexpr std::string_view AUTO_ENABLED = "AUTO_ENABLED";
+inline constexpr std::string_view AUTO_COLUMN_APP = "AUTO_COLUMN_APP";
+inline constexpr std::string_view AUTO_COLUMN_TITLE = "AUTO_COLUMN_TITLE";
+inline constexpr std::string_view AUTO_COLUMN_PROFILE = "AUTO_COLUMN_PROFILE";
+inline constexpr std::string_view AUTO_APP_HINT = "AUTO_APP_HINT";
+inline constexpr std::string_view AUTO_PATTERN_HINT = "AUTO_PATTERN_HINT";
+inline constexpr std::string_view AUTO_PROFILE_N = "AUTO_PROFILE_N";
+inline constexpr std::string_view AUTO_ADD = "AUTO_ADD";
+inline constexpr std::string_view AUTO_SAVE = "AUTO_SAVE";
+inline constexpr std::string_view AUTO_DELETE = "AUTO_DELETE";
+inline constexpr std::string_view AUTO_UP = "AUTO_UP";
+inline constexpr std::string_view AUTO_DOWN = "AUTO_DOWN";
+inline constexpr std::string_view AUTO_NO_RULE = "AUTO_NO_RULE";
+inline constexpr std::string_view AUTO_STAY = "AUTO_STAY";
+inline constexpr std::string_view AUTO_FOCUS_NOW = "AUTO_FOCUS_NOW";
+inline constexpr std::string_view AUTO_FOCUS_NONE = "AUTO_FOCUS_NONE";
+inline constexpr std::string_view AUTO_FOCUS_NO_ID = "AUTO_FOCUS_NO_ID";
+inline constexpr std::string_view AUTO_ADD_FOR_IT = "AUTO_ADD_FOR_IT";
+inline constexpr std::string_view AUTO_SOURCE_UNAVAILABLE = "AUTO_SOURCE_UNAVAILABLE";
+inline constexpr std::string_view AUTO_SOURCE_LOST = "AUTO_SOURCE_LOST";
+inline constexpr std::string_view AUTO_SOURCE_OFF = "AUTO_SOURCE_OFF";
+inline constexpr std::string_view AUTO_ERR_EMPTY_APP = "AUTO_ERR_EMPTY_APP";
+inline constexpr std::string_view AUTO_ERR_BAD_APP = "AUTO_ERR_BAD_APP";
+inline constexpr std::string_view AUTO_ERR_PATTERN = "AUTO_ERR_PATTERN";
+inline constexpr std::string_view AUTO_ERR_TOO_MANY = "AUTO_ERR_TOO_MANY";
+inline constexpr std::string_view AUTO_ERR_SAVE = "AUTO_ERR_SAVE";
+inline constexpr std::string_view AUTO_SKIPPED = "AUTO_SKIPPED";
+inline constexpr std::string_view AUTO_CLOSE = "AUTO_CLOSE";
+inline constexpr std::string_view AUTO_ANY_TITLE = "AUTO_ANY_TITLE";
+inline constexpr std::array kAutoProfiles = {
+    MENU_AUTO_PROFILES,
+    MENU_AUTO_SWITCH,
+    AUTO_TRAY_PROFILE,
+    AUTO_TRAY_WAITING,
+    AUTO_TITLE,
+    AUTO_ENABLED,
+    AUTO_COLUMN_APP,
+    AUTO_COLUMN_TITLE,
+    AUTO_COLUMN_PROFILE,
+    AUTO_APP_HINT,
+    AUTO_PATTERN_HINT,
+    AUTO_PROFILE_N,
+    AUTO_ADD,
+    AUTO_SAVE,
+    AUTO_DELETE,
+    AUTO_UP,
+    AUTO_DOWN,
+    AUTO_NO_RULE,
+    AUTO_STAY,
+    AUTO_FOCUS_NOW,
+    AUTO_FOCUS_NONE,
+    AUTO_FOCUS_NO_ID,
+    AUTO_ADD_FOR_IT,
+    AUTO_SOURCE_UNAVAILABLE,
+    AUTO_SOURCE_LOST,
+    AUTO_SOURCE_OFF,
+    AUTO_ERR_EMPTY_APP,
+    AUTO_ERR_BAD_APP,
+    AUTO_ERR_PATTERN,
+    AUTO_ERR_TOO_MANY,
+    AUTO_ERR_SAVE,
+    AUTO_SKIPPED,
+    AUTO_CLOSE,
+    AUTO_ANY_TITLE,
 };
 
 // The file dialogs' choices of type.
@@ -337,20 +417,23 @@ inline constexpr std::array kFileFilters = {FILTER_PROFILE_FILES, FILTER_UPDATE_
                                             FILTER_ALL_FILES};
 
 // Every group of section "TEXT" above, for code that walks them all.
-inline constexpr std::array<std::span<const std::string_view>, 15> kTextGroups = {
+inline constexpr std::array<std::span<const std::string_view>, 17> kTextGroups = {
     kMainWindow,      kMenus,           kAccess,
     kAbout,           kProfiles,        kApply,
     kKeyTooltips,     kKeyNameFallback, kFunctionKeyDescriptions,
     kCompositeEditor, kMacroEditor,     kManagerAndUpdate,
     kColourWords,     kAccessibleNames, kFileFilters,
+    kUpdateRefusals,  kAutoProfiles,
 };
 
 // Texts that are formats: one integer ("%d") or, for the profile error and the busy keyboard, one
 // "%s".
 inline constexpr std::array kIntegerFormats = {
-    UNKNOWN_KEY, MACRO_ERR_MAX, MACRO_ACTION_ERR_DELAY_MAX, ACCESS_RATE_HZ, MAIN_RATE_TIP};
-inline constexpr std::array kTextFormats = {PROFILE_FORMAT_ERROR, KEYBOARD_BUSY,
-                                            PROFILE_RESTORE_PROMPT, UPDATE_CONFIRM};
+    UNKNOWN_KEY,       MACRO_ERR_MAX,  MACRO_ACTION_ERR_DELAY_MAX, ACCESS_RATE_HZ, MAIN_RATE_TIP,
+    AUTO_TRAY_PROFILE, AUTO_PROFILE_N, AUTO_ERR_TOO_MANY,          AUTO_SKIPPED};
+inline constexpr std::array kTextFormats = {
+    PROFILE_FORMAT_ERROR, KEYBOARD_BUSY,           PROFILE_RESTORE_PROMPT, UPDATE_CONFIRM,
+    AUTO_FOCUS_NOW,       AUTO_SOURCE_UNAVAILABLE, AUTO_SOURCE_LOST};
 
 // Section "LIGHT": captions of the lighting group and of the report rate.
 inline constexpr std::string_view LIGHT_TITLE = "Deng";

@@ -47,6 +47,15 @@ UpdateOutcome StartFirmwareUpdate(Transport& transport, std::filesystem::path& c
         prompter.showMessage(UpdateMessage(kChooseProgram, tk::UPDATE_ERR_FILE, language));
         return UpdateOutcome::NoProgram;
     }
+    if (const ProgramCheck check = launcher.check(chosenProgram);
+        check != ProgramCheck::Startable) {
+        prompter.showMessage(UpdateMessage(kCannotLaunch,
+                                           check == ProgramCheck::ForeignProgram
+                                               ? tk::UPDATE_ERR_FOREIGN_PROGRAM
+                                               : tk::UPDATE_ERR_NOT_EXECUTABLE,
+                                           language));
+        return UpdateOutcome::CannotStart;
+    }
     // In boot mode the keyboard stops typing until the update program is
     // done with it: the user decides, with the backup in mind.
     const std::u8string name = chosenProgram.filename().u8string();
@@ -61,6 +70,7 @@ UpdateOutcome StartFirmwareUpdate(Transport& transport, std::filesystem::path& c
     const std::filesystem::path program = chosenProgram;
     chosenProgram.clear();
     if (!launcher.launch(program)) {
+        // The keyboard is gone into boot mode by now; the message says how it comes back.
         prompter.showMessage(UpdateMessage(kCannotLaunch, tk::UPDATE_ERR_RUN, language));
         return UpdateOutcome::LaunchFailed;
     }

@@ -12,10 +12,19 @@
 
 namespace kw {
 
+// Whether a chosen update program can be started at all.
+enum class ProgramCheck {
+    Startable,      // executable by this user, or opened by a program the desktop names
+    NotExecutable,  // neither: it lacks the execute permission for this user
+    ForeignProgram, // a program for another system, and nothing here runs it
+};
+
 // Starts programs; the desktop implements it, tests record the calls.
 class ProgramLauncher {
 public:
     virtual ~ProgramLauncher() = default;
+    // Asked before the keyboard is sent anywhere.
+    virtual ProgramCheck check(const std::filesystem::path& program) = 0;
     // True when the program was started.
     virtual bool launch(const std::filesystem::path& program) = 0;
 };
@@ -32,15 +41,19 @@ int BackupConfiguration(ConfigImage& image, const std::filesystem::path& file, P
 
 enum class UpdateOutcome {
     NoProgram,      // the chosen path is not an existing file; nothing sent
+    CannotStart,    // the file cannot be started; nothing sent, the choice kept
     Declined,       // the user answered No to "UPDATE_CONFIRM"; nothing sent
     BootModeFailed, // the boot-mode command could not be written; nothing started
     LaunchFailed,   // the keyboard went to boot mode, the program did not start
     Launched,       // the update program runs; the dialog closes
 };
 
-// The update button: asks "UPDATE_CONFIRM" (naming the program and
-// suggesting a backup first), then sends the keyboard to boot mode and starts
-// `chosenProgram`. Every failure is told to the user; a launch attempt empties the choice.
+// The update button: checks that `chosenProgram` can be started, then asks
+// "UPDATE_CONFIRM" (naming the program and suggesting a backup first), then
+// sends the keyboard to boot mode and starts it. A keyboard in boot mode works
+// only for the update program, so nothing is sent for a file that could not
+// run or that the user did not confirm. Every failure is told to the user; a
+// launch attempt empties the choice.
 UpdateOutcome StartFirmwareUpdate(Transport& transport, std::filesystem::path& chosenProgram,
                                   ProgramLauncher& launcher, Prompter& prompter,
                                   const Language& language);

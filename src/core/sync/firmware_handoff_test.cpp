@@ -11,11 +11,13 @@ using ::testing::ElementsAre;
 
 class RecordingLauncher : public ProgramLauncher {
 public:
+    ProgramCheck check(const std::filesystem::path&) override { return checked; }
     bool launch(const std::filesystem::path& program) override {
         launched.push_back(program);
         return succeeds;
     }
     std::vector<std::filesystem::path> launched;
+    ProgramCheck checked = ProgramCheck::Startable;
     bool succeeds = true;
 };
 
@@ -37,7 +39,27 @@ TEST_F(FirmwareHandoffTest, UpdateOutcomes) {
         std::vector<std::string> messages;
         bool bootSent;
         bool choiceKept;
+        ProgramCheck checked = ProgramCheck::Startable;
     } cases[] = {
+        // Refused before the keyboard hears a single report.
+        {"not executable",
+         true,
+         true,
+         true,
+         UpdateOutcome::CannotStart,
+         {"无法执行更新文件! \nUPDATE_ERR_NOT_EXECUTABLE"},
+         false,
+         true,
+         ProgramCheck::NotExecutable},
+        {"program for another system",
+         true,
+         true,
+         true,
+         UpdateOutcome::CannotStart,
+         {"无法执行更新文件! \nUPDATE_ERR_FOREIGN_PROGRAM"},
+         false,
+         true,
+         ProgramCheck::ForeignProgram},
         {"nothing chosen",
          false,
          true,
@@ -59,7 +81,7 @@ TEST_F(FirmwareHandoffTest, UpdateOutcomes) {
          true,
          false,
          UpdateOutcome::LaunchFailed,
-         {"无法执行更新文件! "},
+         {"无法执行更新文件! \nUPDATE_ERR_RUN"},
          true,
          false},
         {"launched", true, true, true, UpdateOutcome::Launched, {}, true, false},
@@ -73,6 +95,7 @@ TEST_F(FirmwareHandoffTest, UpdateOutcomes) {
         prompter.answers = {true};
         launcher.launched.clear();
         launcher.succeeds = c.launchSucceeds;
+        launcher.checked = c.checked;
         std::filesystem::path chosen = c.chooseProgram ? program : dataHome / "missing.bin";
 
         EXPECT_EQ(StartFirmwareUpdate(fresh.transport, chosen, launcher, prompter, language),
@@ -83,6 +106,9 @@ TEST_F(FirmwareHandoffTest, UpdateOutcomes) {
         EXPECT_EQ(fresh.keyboard.inBootMode(), c.bootSent) << c.name;
         EXPECT_EQ(launcher.launched.size(), c.bootSent ? 1u : 0u) << c.name;
         EXPECT_EQ(chosen.empty(), !c.choiceKept) << c.name;
+        if (c.outcome == UpdateOutcome::CannotStart) {
+            EXPECT_TRUE(fresh.written().empty()) << c.name;
+        }
     }
 }
 

@@ -71,12 +71,16 @@ int ProfileSwitcher::SelectProfile(int index) {
         // Taken after the question: the user may take their time, another program need not wait.
         KeyboardLockGuard held(context_.transport.sequenceLock());
         if (!held.held()) {
+            // The keyboard stays where it is; so do the marks and the view.
             context_.showKeyboardBusy(held.holder());
-            return 1;
+            return 0;
         }
         if (ask && apply) {
-            if (hooks_.applyActiveProfile) {
-                hooks_.applyActiveProfile();
+            // Switching now would leave the edits behind, never written: the
+            // user stays on this profile with them and hears why.
+            if (!hooks_.applyActiveProfile || hooks_.applyActiveProfile() != 1) {
+                context_.showText(text_keys::PROFILE_SWITCH_NOT_APPLIED);
+                return 0;
             }
         } else if (ask) {
             DiscardUnappliedEdits(context_);

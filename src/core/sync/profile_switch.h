@@ -27,8 +27,9 @@ struct ProfileSwitchHooks {
     std::function<bool()> managerHasUnappliedChanges;
     // The profile manager is open: mark the row of `profile` active and disable its Apply.
     std::function<void(int profile)> managerSelected;
-    // The window's Apply command, waited for (for the "Yes" answer).
-    std::function<void()> applyActiveProfile;
+    // The window's Apply command, waited for (for the "Yes" answer); 1 when
+    // the edits reached the keyboard.
+    std::function<int()> applyActiveProfile;
 };
 
 class ProfileSwitcher {
@@ -36,8 +37,11 @@ public:
     ProfileSwitcher(SyncContext& context, ProfileSwitchHooks hooks)
         : context_(context), hooks_(std::move(hooks)) {}
 
-    // The profile buttons: 1 when switched (or the switch was attempted), 0
-    // when refused because the key editor is open ("PROFILE_SEELCT_PROMPT2").
+    // The profile buttons: 1 when switched (or the switch was attempted and
+    // the keyboard did not answer), 0 when refused: the key editor is open
+    // ("PROFILE_SEELCT_PROMPT2"), another program holds the keyboard (its
+    // busy notice), or the user chose to apply the edits first and they did
+    // not reach the keyboard ("PROFILE_SWITCH_NOT_APPLIED"; the edits stay).
     // Unapplied changes are applied first or discarded, as the user answers
     // "PROFILE_SELECT_PROMPT". An index of 3 or more means profile 0.
     int SelectProfile(int index);

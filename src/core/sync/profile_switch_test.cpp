@@ -3,7 +3,10 @@
 #include "core/sync/profile_switch.h"
 #include "core/sync/sync_test_fixture.h"
 
+#include <chrono>
+#include <future>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace kw {
 namespace {
@@ -40,7 +43,7 @@ protected:
     ProfileSwitcher switcher{context,
                              {[this] { return editorOpen; }, nullptr,
                               [this](int p) { managerMarks.push_back(p); },
-                              [this] { ApplyConfiguration(context, nullptr); }}};
+                              [this] { return ApplyConfiguration(context, nullptr); }}};
 };
 
 TEST_F(ProfileSwitchTest, SwitchesTheKeyboardAndTheView) {
@@ -82,6 +85,44 @@ TEST_F(ProfileSwitchTest, YesAppliesTheActiveProfileFirst) {
     EXPECT_NE(table, link.keyboard.memory().defaultMatrix); // the edit reached the keyboard
     EXPECT_EQ(keyboardProfile(), 2);
     EXPECT_FALSE(modified.isSet());
+    EXPECT_TRUE(managerMarks.empty());
+}
+
+TEST_F(ProfileSwitchTest, AFailedApplyOfYesKeepsTheProfileAndTheEdits) {
+    editEscape(0);
+    prompter.answers = {true};
+    link.keyboard.answerStatus(1, kStatusFailed); // the write sequence is refused
+    managerMarks.clear();
+
+    EXPECT_EQ(switcher.SelectProfile(2), 0);
+
+    EXPECT_THAT(prompter.messages, ::testing::Contains("PROFILE_SWITCH_NOT_APPLIED"));
+    EXPECT_EQ(keyboardProfile(), 0);
+    EXPECT_EQ(keyboard.currentProfile, 0);
+    EXPECT_EQ(config.entry(0, KeyIndexOf(kEscape))->type, KeyEntryType::KeyDisabled);
+    EXPECT_TRUE(modified.isSet());
+    EXPECT_TRUE(managerMarks.empty());
+}
+
+TEST_F(ProfileSwitchTest, AnotherProgramHoldingTheKeyboardRefusesTheSwitch) {
+    link.transport.sequenceLock().setWait(std::chrono::milliseconds(20));
+    std::promise<void> held;
+    std::promise<void> done;
+    std::thread other([&] {
+        KeyboardLockGuard guard(link.transport.sequenceLock());
+        held.set_value();
+        done.get_future().wait();
+    });
+    held.get_future().wait();
+    link.keyboard.clearLog();
+
+    EXPECT_EQ(switcher.SelectProfile(1), 0);
+
+    done.set_value();
+    other.join();
+    EXPECT_EQ(prompter.messages.size(), 1u) << "the busy notice";
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(keyboard.currentProfile, 0);
     EXPECT_TRUE(managerMarks.empty());
 }
 

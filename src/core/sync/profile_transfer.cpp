@@ -46,11 +46,13 @@ int importValidFile(SyncContext& context, const std::filesystem::path& file) {
         written = BuildDeviceImage(context, true);
         context.redrawKeys();
     }
-    // A keyboard that did not take the file keeps the configuration marked unapplied.
+    // A keyboard that did not take the file keeps the configuration marked
+    // unapplied, for all three profiles: each key table names macros by their
+    // place in the file's macro area, not in the one the keyboard holds.
     if (written == 1) {
         context.modified.clear();
     } else {
-        context.modified.set();
+        context.modified.setAllProfiles();
     }
     // Undo never goes back across a loaded file.
     context.forgetEdits();

@@ -1,4 +1,5 @@
 #include "core/config/profile_file.h"
+#include "core/sync/apply_pipeline.h"
 #include "core/sync/keyboard_refresh.h"
 #include "core/sync/profile_transfer.h"
 #include "core/sync/sync_test_fixture.h"
@@ -134,10 +135,23 @@ TEST_F(ProfileTransferTest, UnusableFilesLeaveEverythingAsItWas) {
 
 TEST_F(ProfileTransferTest, AKeyboardThatDoesNotTakeTheImportLeavesItUnapplied) {
     const auto file = profileWithMacros(2);
-    link.keyboard.unplug();
+    link.keyboard.answerStatus(1, kStatusFailed); // the write sequence is refused
     EXPECT_EQ(ImportProfileFile(context, file), 0);
     EXPECT_EQ(config.macros.size(), 2u);
     EXPECT_TRUE(modified.isSet());
+
+    // The next Apply writes what the import would have: every profile's key
+    // table names macros by position in the file's new macro area.
+    link.keyboard.clearLog();
+    EXPECT_EQ(ApplyConfiguration(context, nullptr), 1);
+    std::vector<std::uint16_t> starts;
+    for (const auto& r : sent()) {
+        if (r.command == kCmdWriteKeyMatrix && r.offset % 0x200 == 0) {
+            starts.push_back(r.offset);
+        }
+    }
+    EXPECT_THAT(starts, ElementsAre(0x0000, 0x0200, 0x0400));
+    EXPECT_EQ(link.keyboard.memory().macroArea[4], 2);
 }
 
 TEST_F(ProfileTransferTest, ExportKeepsALongMacroNameWhole) {

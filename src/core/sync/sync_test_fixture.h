@@ -36,7 +36,8 @@ protected:
         for (const char* key :
              {"EXTRA_MACRO_TOO_LONG", "EXTRA_PROFILE_SPACE_TIGHT", "PROFILE_SELECT_PROMPT",
               "PROFILE_SEELCT_PROMPT2", "MAIN_PROMPT_INPORT", "PROFILE_FORMAT_ERROR",
-              "KEYBOARD_CHANGED_NOT_APPLIED"}) {
+              "KEYBOARD_CHANGED_NOT_APPLIED", "PROFILE_SWITCH_NOT_APPLIED", "UPDATE_ERR_RUN",
+              "UPDATE_ERR_NOT_EXECUTABLE", "UPDATE_ERR_FOREIGN_PROGRAM"}) {
             texts += std::string(key) + "=" + key + "\n";
         }
         EXPECT_TRUE(writeFileAtomically(programFolder / "Lang0409.ini", texts));

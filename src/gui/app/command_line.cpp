@@ -58,9 +58,38 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             } else {
                 line.error = "--screenshot needs a file name";
             }
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
+        } else if (!arg.empty() && arg[0] == '-' && line.error.empty()) {
+            line.error = "unknown option " + arg;
         }
     }
     return line;
+}
+
+std::string CommandLineHelp() {
+    return "Usage: keyweave [--simulate[=STATEFILE] | --hid-root DIR] [--screenshot FILE] "
+           "[/Start] [/Kill]\n\n"
+           "Configures the keyboard: key functions, macros, profiles and lighting. Keyweave\n"
+           "waits in the notification area and opens its window when the keyboard is found;\n"
+           "one instance runs per user, and starting it again shows the running window.\n\n"
+           "Options:\n"
+           "  --simulate[=STATEFILE]  use the simulated keyboard (its memory kept in STATEFILE)\n"
+           "  --hid-root DIR          look for hidraw devices under DIR instead of /\n"
+           "  --screenshot FILE       write the connected window as a PNG file and end\n"
+           "  --measure-startup       print the start-up figures and end\n"
+           "  /Start                  stay in the notification area when the keyboard is found\n"
+           "  /Kill                   end the running instance\n"
+           "  -h, --help              show this help\n"
+           "  --version               show the version\n\n"
+           "Qt's own options (-platform, -display, ...) are taken as well. keyweave-cli\n"
+           "configures the keyboard from the command line.\n";
+}
+
+std::string VersionText() {
+    return std::string("keyweave ") + KEYWEAVE_VERSION + "\n";
 }
 
 } // namespace kw::app

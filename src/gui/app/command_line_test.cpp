@@ -47,13 +47,30 @@ TEST(CommandLineTest, KeyboardAndScreenshotOptions) {
               std::filesystem::path("/srv/tree"));
 }
 
-TEST(CommandLineTest, OptionsWithoutTheirValueAreErrorsAndStrangersAreIgnored) {
-    EXPECT_FALSE(parseCommandLine({"--hid-root"}).error.empty());
-    EXPECT_FALSE(parseCommandLine({"--screenshot="}).error.empty());
-    const CommandLine line = parseCommandLine({"--something", "file.txt"});
+TEST(CommandLineTest, UnknownOrIncompleteOptionsAreErrorsAndOtherWordsAreIgnored) {
+    const std::vector<std::string> errors[] = {
+        {"--hid-root"}, {"--screenshot="}, {"--something"}, {"-x"},
+        {"-Start"},     {"--kill"},        {"-"},           {"/Start", "--simulate", "--bogus=1"},
+    };
+    for (const auto& args : errors) {
+        EXPECT_FALSE(parseCommandLine(args).error.empty()) << ::testing::PrintToString(args);
+    }
+    EXPECT_EQ(parseCommandLine({"--frobnicate", "--other"}).error, "unknown option --frobnicate");
+    const CommandLine line = parseCommandLine({"file.txt", "/Started", "Start"});
     EXPECT_TRUE(line.error.empty());
     EXPECT_TRUE(line.switches.empty());
     EXPECT_FALSE(line.keyboard.simulate);
+}
+
+TEST(CommandLineTest, HelpAndVersionAreAnsweredWhateverElseIsGiven) {
+    EXPECT_TRUE(parseCommandLine({"--help"}).help);
+    EXPECT_TRUE(parseCommandLine({"-h"}).help);
+    EXPECT_TRUE(parseCommandLine({"--simulate", "/Start", "--help"}).help);
+    EXPECT_TRUE(parseCommandLine({"--version"}).version);
+    EXPECT_FALSE(parseCommandLine({"--simulate"}).help);
+    EXPECT_FALSE(parseCommandLine({"--simulate"}).version);
+    EXPECT_EQ(CommandLineHelp().rfind("Usage: keyweave ", 0), 0u);
+    EXPECT_EQ(VersionText().rfind("keyweave ", 0), 0u);
 }
 
 } // namespace

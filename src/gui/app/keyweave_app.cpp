@@ -13,6 +13,7 @@
 #include "gui/app/shell_actions.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/startup_trace.h"
+#include "gui/autoprofile/auto_profiles.h"
 #include "gui/mainwnd/keyweave_dlg.h"
 #include "gui/mainwnd/main_window_parts.h"
 #include "sim/keyboard_backend.h"
@@ -113,7 +114,8 @@ AppPaths AppPaths::fromFolders(const std::filesystem::path& executableFolder,
     return paths;
 }
 
-CKeyweaveApp::CKeyweaveApp(QApplication& application) : application_(application) {}
+CKeyweaveApp::CKeyweaveApp(QApplication& application, std::vector<std::string> arguments)
+    : application_(application), arguments_(std::move(arguments)) {}
 
 bool CKeyweaveApp::settleInstance(const CommandLine& line, SingleInstance& instance,
                                   std::atomic<int>& firstPresenceHandled) {
@@ -152,16 +154,9 @@ int CKeyweaveApp::InitInstance() {
         return 0;
     }
     const AppPaths paths = AppPaths::fromFolders(executableFolder, *programFiles.folder);
-    std::vector<std::string> args;
-    for (const QString& arg : QCoreApplication::arguments().mid(1)) {
-        args.push_back(arg.toStdString());
-    }
-    const CommandLine line = parseCommandLine(args);
+    const CommandLine line = parseCommandLine(arguments_);
     if (!line.error.empty()) {
-        std::fprintf(stderr,
-                     "keyweave: %s\nusage: keyweave [--simulate[=STATEFILE] | --hid-root "
-                     "DIR] [--screenshot FILE] [--measure-startup] [/Start] [/Kill]\n",
-                     line.error.c_str());
+        std::fprintf(stderr, "keyweave: %s (see keyweave --help)\n", line.error.c_str());
         return 2;
     }
 
@@ -207,9 +202,10 @@ int CKeyweaveApp::InitInstance() {
                                    std::chrono::milliseconds(1000),
                                    &exitProcessNow,
                                    [&instance] { instance.release(); },
-                                   [&line](KeyboardLock& lock, const HidDevice& device) {
-                                       sim::attachKeyboardLock(lock, line.keyboard,
-                                                               [&device] { return device.path(); });
+                                   [&line, &keyboard](KeyboardLock& lock, const HidDevice& device) {
+                                       sim::attachKeyboardLock(
+                                           lock, line.keyboard, [&device] { return device.path(); },
+                                           keyboard.keyboard.get());
                                    }};
     int exitCode = 0;
     {
@@ -223,6 +219,11 @@ int CKeyweaveApp::InitInstance() {
         StartupMark("window initialised");
         gui::CMainWindowParts parts(window);
         StartupMark("parts attached");
+        gui::CAutoProfiles autoProfiles(window, parts);
+        instance.setAnswerer(
+            [&autoProfiles](const QByteArray& request) { return autoProfiles.Answer(request); });
+        QObject::connect(&instance, &SingleInstance::requestReceived, &autoProfiles,
+                         &gui::CAutoProfiles::HandleRequest);
         if (line.screenshot || line.measureStartup) {
             finishWhenReady(window, link, line, exitCode);
         }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace kw::app {
 
@@ -25,7 +27,9 @@ struct AppPaths {
 
 class CKeyweaveApp {
 public:
-    explicit CKeyweaveApp(QApplication& application);
+    // `arguments`: those after the program name that Qt left (its own, such
+    // as -platform, it has taken out of argv).
+    CKeyweaveApp(QApplication& application, std::vector<std::string> arguments);
     // The whole life of the process; the exit code.
     int InitInstance();
 
@@ -36,6 +40,7 @@ private:
                         std::atomic<int>& firstPresenceHandled);
 
     QApplication& application_;
+    std::vector<std::string> arguments_;
 };
 
 } // namespace kw::app

@@ -20,6 +20,8 @@ class KeyweaveProcessTest : public gui::testing::WidgetTest {
 protected:
     KeyweaveProcessTest() {
         std::filesystem::create_directories(dir / "run");
+        // As the login manager makes it; Qt warns on stderr about anything else.
+        std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "run").string()));
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString((dir / "config").string()));
         environment.insert("XDG_DATA_HOME", QString::fromStdString((dir / "data").string()));
@@ -109,6 +111,35 @@ TEST_F(KeyweaveProcessTest, ScreenshotRendersTheConnectedWindow) {
         (kw::testing::programFolder() / "Skins" / "main_background.bmp").string()));
     ASSERT_FALSE(background.isNull());
     EXPECT_EQ(shot.size(), background.size());
+}
+
+TEST_F(KeyweaveProcessTest, HelpAndVersionAnswerWithoutADisplayAndEndWithZero) {
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    for (const auto& [option, begins] :
+         {std::pair{"--help", "Usage: keyweave "}, std::pair{"-h", "Usage: keyweave "},
+          std::pair{"--version", "keyweave 0."}}) {
+        QProcess& process = launch({QString::fromLatin1(option)});
+        ASSERT_TRUE(process.waitForFinished(15000)) << option;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << option;
+        EXPECT_EQ(process.exitCode(), 0) << option;
+        EXPECT_TRUE(process.readAllStandardOutput().startsWith(begins)) << option;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "run" / "keyweave")) << "no instance was started";
+}
+
+TEST_F(KeyweaveProcessTest, AnUnknownOptionIsOneLineOnStderrAndAUsageCode) {
+    QProcess& process = launch({"--simulate", "--frobnicate"});
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_EQ(process.exitCode(), 2);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("unknown option --frobnicate")) << err.toStdString();
+    // Qt's own options still reach Qt.
+    EXPECT_EQ(run({"-platform", "offscreen", "--simulate", "--screenshot",
+                   QString::fromStdString((dir / "qt.png").string())}),
+              0);
 }
 
 TEST_F(KeyweaveProcessTest, BadOptionsAndStateFilesEndWithUsageCode) {

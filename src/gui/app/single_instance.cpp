@@ -121,10 +121,18 @@ void SingleInstance::onNewConnection() {
                 return;
             }
             const QByteArray request = socket->readLine(kLineLimit).trimmed();
-            socket->write(kAnswer);
+            std::optional<QByteArray> data = answerer_ ? answerer_(request) : std::nullopt;
+            if (data) {
+                data->replace('\n', ' ');
+                socket->write("OK " + *data + "\n");
+            } else {
+                socket->write(kAnswer);
+            }
             socket->flush();
             socket->disconnectFromServer();
-            emit requestReceived(request);
+            if (!data) {
+                emit requestReceived(request);
+            }
         };
         connect(socket, &QLocalSocket::readyRead, this, serve);
         QTimer::singleShot(kReadTimeoutMs, socket, [socket] { socket->abort(); });

@@ -11,7 +11,9 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace kw::app {
 
@@ -22,6 +24,11 @@ inline constexpr char kApplyRequest[] = "APPLY";
 inline constexpr char kGKeyRefreshRequest[] = "GKEY";
 // The command line changed the keyboard's configuration or lighting.
 inline constexpr char kChangedRequest[] = "CHANGED";
+// The command line changed the automatic profiles in the settings store.
+inline constexpr char kAutoProfilesRequest[] = "AUTO";
+// The command line asks which window the focus source sees in front; the
+// answer carries it ("OK {json}").
+inline constexpr char kFocusRequest[] = "FOCUS";
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -46,6 +53,12 @@ public:
 
     QString socketPath() const;
 
+    // Requests answered with data: what the answerer returns for a request
+    // goes back after "OK " on the answer line (one line, no line breaks),
+    // and the request is not emitted. nullopt: an ordinary request.
+    using Answerer = std::function<std::optional<QByteArray>(const QByteArray& request)>;
+    void setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
+
 signals:
     // One request of another instance or a companion, on the UI thread.
     void requestReceived(const QByteArray& request);
@@ -57,6 +70,7 @@ private:
     QString folder_;
     int lockFd_ = -1;
     std::unique_ptr<QLocalServer> server_;
+    Answerer answerer_;
 };
 
 } // namespace kw::app

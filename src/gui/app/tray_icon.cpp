@@ -34,6 +34,18 @@ QAction* CTrayIcon::addCommand(int id) {
     return action;
 }
 
+QAction* CTrayIcon::AddItem() {
+    QAction* exit = nullptr;
+    for (QAction* action : menu_->actions()) {
+        if (action->data().toInt() == kCommandExit) {
+            exit = action;
+        }
+    }
+    auto* item = new QAction(menu_.get());
+    menu_->insertAction(exit, item);
+    return item;
+}
+
 QString CTrayIcon::IconFile(int iconId) {
     switch (iconId) {
     case 141:
@@ -108,6 +120,9 @@ int CTrayIcon::defaultOrFirstCommand() const {
 QMenu& CTrayIcon::PreparedMenu() {
     if (prepare_) {
         prepare_(*menu_);
+    }
+    for (const MenuPreparation& prepare : extraPrepare_) {
+        prepare(*menu_);
     }
     const int chosen = defaultOrFirstCommand();
     for (QAction* action : menu_->actions()) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kw::app {
 
@@ -56,6 +57,12 @@ public:
     void Remove();
     void SetDefaultCommand(int command) { defaultCommand_ = command; }
     void SetMenuPreparation(MenuPreparation prepare) { prepare_ = std::move(prepare); }
+    // Another component's item, placed before Exit; it handles its own
+    // clicks. Its preparation runs after the window's, each time the menu shows.
+    QAction* AddItem();
+    void AddMenuPreparation(MenuPreparation prepare) {
+        extraPrepare_.push_back(std::move(prepare));
+    }
 
     // The pop-up as it shows: prepared, the default item set and bold.
     QMenu& PreparedMenu();
@@ -84,6 +91,7 @@ private:
     Availability available_ = &QSystemTrayIcon::isSystemTrayAvailable;
     QTimer trayCheck_;
     int iconId_ = 128;
+    std::vector<MenuPreparation> extraPrepare_;
     int defaultCommand_ = 0;
     bool created_ = false;
 };

@@ -170,7 +170,9 @@ TEST_F(AccessibilityTest, KeysAloneReachKeyAAssignBAndApply) {
         EXPECT_TRUE(static_cast<QLineEdit*>(dialog.Control(kKeyInput))->text().isEmpty());
         EXPECT_TRUE(dialog.Capturing());
         tap(dialog, evdev::KEY_B);
-        // B is taken; the capture lets go and OK has the focus.
+        EXPECT_TRUE(dialog.Capturing());
+        // B is taken; Ctrl+Tab lets go of the keyboard and OK has the focus.
+        ctrlTab(dialog);
         EXPECT_FALSE(dialog.Capturing());
         ASSERT_EQ(dialog.focusWidget(), dialog.Control(kOk));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);

@@ -26,15 +26,24 @@ constexpr std::uint16_t kIndexA = 0x1E;
 constexpr KeyCode kCodeB = 0x030;
 
 // A key event as X11 delivers it: the evdev code + 8 as native scan code.
-inline void sendKey(QWidget& target, QEvent::Type type, int evdevCode, bool autoRepeat = false) {
-    QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, static_cast<quint32>(evdevCode + 8), 0,
-                    0, QString(), autoRepeat);
+inline void sendKey(QWidget& target, QEvent::Type type, int evdevCode, bool autoRepeat = false,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, Qt::Key_unknown, modifiers, static_cast<quint32>(evdevCode + 8), 0, 0,
+                    QString(), autoRepeat);
     QApplication::sendEvent(&target, &event);
 }
 
 inline void tap(QWidget& target, int evdevCode) {
     sendKey(target, QEvent::KeyPress, evdevCode);
     sendKey(target, QEvent::KeyRelease, evdevCode);
+}
+
+// Ctrl+Tab as X11 reports it: the Ctrl's own press and the Tab carry the held Ctrl.
+inline void ctrlTab(QWidget& target) {
+    sendKey(target, QEvent::KeyPress, evdev::KEY_LEFTCTRL, false, Qt::ControlModifier);
+    sendKey(target, QEvent::KeyPress, evdev::KEY_TAB, false, Qt::ControlModifier);
+    sendKey(target, QEvent::KeyRelease, evdev::KEY_TAB, false, Qt::ControlModifier);
+    sendKey(target, QEvent::KeyRelease, evdev::KEY_LEFTCTRL, false, Qt::ControlModifier);
 }
 
 inline void click(QWidget* control) {

@@ -24,14 +24,12 @@ edit() {
     case "$dx" in $((ox + kx + kw)) | $((ox + kx - 680)) | $((1280 - 680))) ;;
     *) fail "editor for $key at x=$dx, not beside the key at $((ox + kx))..$((ox + kx + kw))" ;;
     esac
+    # Every key pressed while the key page shows replaces the one before;
+    # none of them, Enter and Escape included, closes the editor.
     for k in "$@"; do
-        # A taken key ends the capture; "field" clicks into the key field for the next.
-        if [ "$k" = field ]; then
-            click Composite.ini FUNC_KEY_INPUT "$dialog"
-        else
-            xdotool key "$k"
-        fi
+        xdotool key "$k"
         sleep 0.2
+        [ -n "$(windows_of_size 680x460)" ] || fail "the editor for $key closed on the key $k"
     done
     click Composite.ini "$close" "$dialog"
     wait_gone 680x460 50 || fail "the editor for $key did not close with $close"
@@ -51,9 +49,19 @@ xdotool type --delay 120 ab
 click Composite.ini FUNC_MACRO_RECORD "$dialog"
 click Composite.ini CONTROL_OK "$dialog"
 
-edit KEY_01E CONTROL_OK b                    # A sends B
-edit KEY_01F CONTROL_OK Return field Escape field super # S sends Win: dialog keys are captured, Super too
-edit KEY_020 CONTROL_CANCEL c                # D is left alone
+edit KEY_01E CONTROL_OK b                   # A sends B
+edit KEY_010 CONTROL_OK b c Return          # Q: a wrong key, another, then Enter is the one
+edit KEY_01F CONTROL_OK Return Escape super # S sends Win: dialog keys are captured, Super too
+edit KEY_020 CONTROL_CANCEL c               # D is left alone
+# W with keys only: X, then Ctrl+Tab lets go of the keyboard for OK, which Enter presses.
+click Main.ini KEY_011 "$main"
+wait_window 680x460 >/dev/null || fail "the editor did not open for W"
+xdotool key x
+sleep 0.2
+xdotool key ctrl+Tab
+sleep 0.3
+xdotool key Return
+wait_gone 680x460 50 || fail "Ctrl+Tab and Enter did not reach OK"
 click Main.ini CONTROL2_APPLY "$main"
 sleep 0.5
 stop_keyweave
@@ -61,6 +69,8 @@ stop_keyweave
 dump=$("$bin/keyweave-cli" --simulate="$state" dump)
 assigned() { grep -A 6 "\"key\": \"$1\"" <<<"$dump" | grep -q "\"valueName\": \"$2\""; }
 assigned A B || fail "A is not B on the keyboard: $dump"
+assigned Q Enter || fail "Q is not Enter on the keyboard"
+assigned W X || fail "W is not X on the keyboard (the Ctrl of Ctrl+Tab was taken?)"
 assigned S Win || fail "S is not the Windows key on the keyboard"
 grep -q '"key": "D"' <<<"$dump" && fail "D changed although the editor was cancelled"
 macros=$("$bin/keyweave-cli" --simulate="$state" macro list)

@@ -255,8 +255,8 @@ void Keyweave_DlgComposite::placeControls() {
     input.setReadOnly(true);
     input.setAlignment(Qt::AlignCenter);
     setFontPoints(input, kKeyInputPoints);
-    // Read-only: while it has the focus the dialog takes the keys, so none
-    // ever edits it. Tab or a click back into it starts a new capture.
+    // Read-only: while the key page shows the dialog takes the keys, so none
+    // ever edits it. After Ctrl+Tab, Tab or a click back into it captures again.
     input.setFocusPolicy(Qt::StrongFocus);
     input.installEventFilter(this);
     for (const auto& [id, key] : {std::pair{kKeyboardMode, "FUNC_KEY_RADIO_KB"},
@@ -489,10 +489,9 @@ bool Keyweave_DlgComposite::wantsKeys() const {
     return (view_.captureKeys && !captureDone_) || model_.recording();
 }
 
-void Keyweave_DlgComposite::finishCapture() {
-    // The taken key is let go: the keyboard is the user's again, and the next
-    // key they are likely to want is OK.
-    takenCode_.reset();
+void Keyweave_DlgComposite::leaveCapture() {
+    // Ctrl+Tab: the keyboard is the user's again, for OK, Apply and Cancel;
+    // Tab back into the key field (or a click there) captures again.
     captureDone_ = true;
     setCapture(wantsKeys() && isVisible());
     Control(kOk)->setFocus(Qt::TabFocusReason);
@@ -590,16 +589,14 @@ bool Keyweave_DlgComposite::onKeyEvent(const QKeyEvent& event) {
     if (model_.recording()) {
         return macroTab_->RecordKey(*stroke);
     }
-    const CaptureDecision decision = model_.KeyEvent(*stroke);
-    if (decision.take) {
+    const CaptureDecision decision =
+        model_.KeyEvent(*stroke, event.modifiers().testFlag(Qt::ControlModifier));
+    if (decision.take || decision.leave) {
         showKeyName();
         updateApply();
-        if (!stroke->isRelease()) {
-            takenCode_ = stroke->code;
-        }
     }
-    if (stroke->isRelease() && takenCode_ == stroke->code) {
-        finishCapture();
+    if (decision.leave) {
+        leaveCapture();
     }
     return decision.swallow;
 }

@@ -3,7 +3,8 @@
 // media and keyboard-function tabs, Clear, the on-screen keyboard, Apply, OK
 // and Cancel. It forwards every user action to the KeyEditorModel and draws
 // what the model answers; while the single-key tab shows it captures the
-// keyboard, grabbing it so that Win, Menu and Print Screen reach it.
+// keyboard, grabbing it so that Win, Menu and Print Screen reach it, and
+// every fresh press (Enter, Escape and Tab included) replaces the key taken.
 
 #include "core/keyeditor/key_editor_model.h"
 #include "gui/keyeditor/composite_pictures.h"
@@ -17,7 +18,6 @@
 #include <QTableWidget>
 #include <functional>
 #include <map>
-#include <optional>
 
 namespace kw {
 class Language;
@@ -131,7 +131,7 @@ private:
     void showKeyName();
     void setCapture(bool on);
     bool wantsKeys() const;
-    void finishCapture();
+    void leaveCapture();
     void updateApply();
     void commit();
     // True when the event goes no further.
@@ -147,10 +147,9 @@ private:
     CMacroTab* macroTab_ = nullptr;
     ShowKindView view_;
     bool capturing_ = false;
-    // A key was taken and let go: the capture waits until the key field has
-    // the focus again, so Tab, Enter and Escape work the dialog meanwhile.
+    // Ctrl+Tab left the key field: the capture waits until it has the focus
+    // again, so Tab, Enter and Space work the dialog's buttons meanwhile.
     bool captureDone_ = false;
-    std::optional<KeyCode> takenCode_; // taken, not yet let go
     bool closing_ = false;
 };
 

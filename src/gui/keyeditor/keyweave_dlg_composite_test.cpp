@@ -38,22 +38,42 @@ TEST_F(CompositeEditorTest, TypedKeyGoesThroughOkAndApplyToTheKeyboard) {
     EXPECT_EQ(keyboardEntry(kIndexA).value, kCodeB);
 }
 
-TEST_F(CompositeEditorTest, DialogKeysAreCapturedInsteadOfClosingTheEditor) {
-    openEditor(kKeyEsc, [&](Keyweave_DlgComposite& dialog) {
-        for (int code : {evdev::KEY_ENTER, evdev::KEY_ESC}) {
-            // A taken key ends the capture; the next starts back in the key field.
-            click(dialog.Control(kKeyInput));
-            EXPECT_TRUE(dialog.Capturing()) << code;
+TEST_F(CompositeEditorTest, EveryKeyReplacesTheLastAndEnterOrEscapeNeverClose) {
+    openEditor(kKeyA, [&](Keyweave_DlgComposite& dialog) {
+        // A wrong first key, then the one wanted, then the dialog's own keys:
+        // each is taken, and the capture goes on.
+        for (int code :
+             {evdev::KEY_B, evdev::KEY_C, evdev::KEY_ESC, evdev::KEY_TAB, evdev::KEY_ENTER}) {
             tap(dialog, code);
             EXPECT_TRUE(dialog.isVisible()) << code;
-            EXPECT_FALSE(dialog.Capturing()) << code;
+            EXPECT_TRUE(dialog.Capturing()) << code;
         }
-        // Escape was the last key: the Esc key assigned to itself.
         EXPECT_EQ(static_cast<QLineEdit*>(dialog.Control(kKeyInput))->text(),
-                  QString::fromStdString(language.text("IDS_KEYBOARD_ESC")));
+                  QString::fromStdString(language.text("IDS_KEYBOARD_ENTER")));
         click(dialog.Control(kOk));
     });
-    EXPECT_EQ(entry(0x01, profile()).type, KeyEntryType::KeyDefault);
+    EXPECT_EQ(entry(kIndexA, profile()).value,
+              KeyStrokeOfEvdevEvent(evdev::KEY_ENTER, KeyEventKind::Press).code);
+}
+
+TEST_F(CompositeEditorTest, CtrlTabLeavesForTheButtonsAndTheKeyFieldCapturesAgain) {
+    openEditor(kKeyA, [&](Keyweave_DlgComposite& dialog) {
+        tap(dialog, evdev::KEY_B);
+        ctrlTab(dialog);
+        EXPECT_FALSE(dialog.Capturing());
+        EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+        EXPECT_EQ(dialog.focusWidget(), dialog.Control(kOk));
+        // The Ctrl of the gesture is no capture: B is still the key.
+        EXPECT_EQ(static_cast<QLineEdit*>(dialog.Control(kKeyInput))->text(), QStringLiteral("B"));
+        click(dialog.Control(kKeyInput));
+        EXPECT_TRUE(dialog.Capturing());
+        tap(dialog, evdev::KEY_C);
+        ctrlTab(dialog);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Space);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(entry(kIndexA, profile()).value,
+              KeyStrokeOfEvdevEvent(evdev::KEY_C, KeyEventKind::Press).code);
 }
 
 TEST_F(CompositeEditorTest, ReleasesTheGrabWhenAnotherTabShowsAndOnEveryWayOut) {

@@ -187,15 +187,15 @@ void CMacroTab::refreshNames() {
     const MacroWorkingSet& set = model_.workingSet();
     suppressSelection_ = true;
     const QSignalBlocker block(&c_.names);
-    // The typed text survives the refill while the user is renaming.
-    const QString typed = c_.names.lineEdit()->text();
     c_.names.clear();
     for (const MacroRecord& macro : set.macros()) {
         c_.names.addItem(QString::fromStdU16String(std::u16string(macro.nameView())));
     }
     c_.names.setCurrentIndex(set.currentMacro());
+    // The box follows the selection: with none (the last macro deleted) it is
+    // empty, so what is typed next names a new macro and not the deleted one.
     if (set.currentMacro() < 0) {
-        c_.names.lineEdit()->setText(set.macros().empty() ? typed : QString());
+        c_.names.lineEdit()->clear();
     }
     c_.cycles.setText(qs(set.cyclesText()));
     suppressSelection_ = false;

@@ -170,6 +170,23 @@ TEST_F(MacroTabTest, DeletingABoundMacroAsksAndResetsItsKeysAtCommit) {
     EXPECT_EQ(parts->Keys().button(kG6)->TooltipText(), QStringLiteral("G6"));
 }
 
+TEST_F(MacroTabTest, DeletingTheLastMacroEmptiesTheNameBox) {
+    openEditor(kMacroButton, [&](Keyweave_DlgComposite& d) {
+        click(d.Control(kMacroAdd));
+        ASSERT_EQ(names(d).count(), 1);
+        ASSERT_FALSE(names(d).lineEdit()->text().isEmpty());
+        click(d.Control(kMacroDelete)); // new since the editor opened: not asked
+        EXPECT_EQ(names(d).count(), 0);
+        EXPECT_TRUE(names(d).lineEdit()->text().isEmpty());
+        // Typing now names a new macro from scratch.
+        QTest::keyClicks(names(d).lineEdit(), QStringLiteral("Fresh"));
+        ASSERT_EQ(names(d).count(), 1);
+        EXPECT_EQ(names(d).itemText(0), QStringLiteral("Fresh"));
+        EXPECT_EQ(names(d).lineEdit()->text(), QStringLiteral("Fresh"));
+    });
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
 TEST_F(MacroTabTest, DelayCellsTakeDigitsTruncatedAndCapped) {
     openEditor(kG6, [&](Keyweave_DlgComposite& d) {
         click(d.Control(kTabMacro));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The profile manager and the firmware update in the real program under a real
 # X server, driven with xdotool at the skin's rectangles: a new profile file
-# from the folder button; the update dialog from the menu, whose Update sends
-# the simulated keyboard to boot mode and starts the chosen program; the
+# from the folder button; the update dialog from the menu, which refuses a
+# program that may not run without touching the keyboard, and whose Update
+# sends the simulated keyboard to boot mode and starts the chosen program; the
 # keyboard leaves and comes back, with the window up all along (no tray).
 #
 #   dialogs_xvfb_test.sh BIN_DIR
@@ -29,6 +30,47 @@ click Profile.ini CONTROL_OK "$manager"
 wait_gone 520x350 || fail "OK did not close the profile manager"
 grep -q "PROFILE00=.*4" "$XDG_CONFIG_HOME/keyweave/settings.ini" ||
     fail "the stored profile list does not hold four rows"
+
+# The program's visible windows other than the ones given.
+other_windows() {
+    for id in $(xdotool search --onlyvisible --class keyweave 2>/dev/null); do
+        case " $* " in *" $id "*) ;; *) echo "$id" ;; esac
+    done
+}
+
+# An update program this user may not run: the update dialog says so and
+# stays, and the keyboard is never sent to its boot mode, so it stays
+# connected and the window up.
+printf '#!/bin/sh\ntouch "%s/flashed"\n' "$work" >"$work/flash-not-executable"
+click Main.ini CONTROL_MENU "$main"
+xdotool key Down Down Down Return
+update=$(wait_window 480x230) || fail "the menu did not open the update dialog"
+click UpdateDlg.ini CONTROL_OPENButton "$update"
+answer_file_dialog "$work/flash-not-executable"
+click UpdateDlg.ini CONTROL_UPButton "$update"
+message=
+for _ in $(seq 50); do
+    message=$(other_windows "$main" "$update" | head -n 1)
+    [ -n "$message" ] && break
+    sleep 0.1
+done
+[ -n "$message" ] || fail "no message for an update program that cannot be started"
+# Long enough for a keyboard in boot mode to have gone.
+sleep 3
+[ -n "$(windows_of_size 480x230)" ] || fail "the update dialog closed with the message"
+[ -e "$work/flashed" ] && fail "the program that may not run was run"
+xdotool key Return
+for _ in $(seq 30); do
+    [ -z "$(other_windows "$main" "$update")" ] && break
+    sleep 0.1
+done
+click UpdateDlg.ini CONTROL_CUPButton "$update"
+wait_gone 480x230 || fail "Cancel update did not close the update dialog"
+# The keyboard is still there: a key's editor opens (a keyboard away would not allow it).
+click Main.ini KEY_01E "$main"
+editor=$(wait_window 680x460) || fail "the keyboard left: it was sent to boot mode"
+click Composite.ini CONTROL_CANCEL "$editor"
+wait_gone 680x460 || fail "the key's editor did not close"
 
 # The menu's firmware update: Open, Update, Yes.
 cat >"$work/flash" <<SCRIPT

@@ -438,10 +438,22 @@ void CKeyweaveDlg::afterRefresh() {
 }
 
 void CKeyweaveDlg::CloseEditors() {
+    closeDialogs(false);
+}
+
+void CKeyweaveDlg::closeDialogs(bool all) {
     context_.about.CloseFromOutside();
+    const auto outlivesKeyboard = [](const QWidget* dialog) {
+        for (const QWidget* w = dialog; w; w = w->parentWidget()) {
+            if (w->property(kOutlivesKeyboard).toBool()) {
+                return true;
+            }
+        }
+        return false;
+    };
     // The editors are modal dialogs on top of this window.
     for (QDialog* editor : findChildren<QDialog*>()) {
-        if (editor->isVisible()) {
+        if (editor->isVisible() && (all || !outlivesKeyboard(editor))) {
             editor->reject();
         }
     }
@@ -668,7 +680,7 @@ void CKeyweaveDlg::QuitSequence() {
         return;
     }
     quit_ = true;
-    CloseEditors();
+    closeDialogs(true);
     if (context_.releaseInstance) {
         context_.releaseInstance();
     }

@@ -139,7 +139,11 @@ public:
     const CKeyboardAwayView& AwayView() const { return away_; }
     void CheckFirmwareVersion();
     void RefreshProfiles();
+    // The keyboard went away or changed: the editors close as Cancel. A
+    // dialog marked with kOutlivesKeyboard (the firmware update, whose
+    // keyboard leaves on purpose) and the messages over it stay.
     void CloseEditors();
+    static constexpr const char* kOutlivesKeyboard = "outlivesKeyboard";
     void ShowText(std::string_view key);
     void ArmLightingRefresh();
     void HandleInstanceRequest(const QByteArray& request);
@@ -156,6 +160,9 @@ public:
     // once, with the commands that open it; the tray tip tells while it lasts.
     void OnAccessDenied(const std::string& deniedPath);
     bool AccessDenied() const { return accessDenied_; }
+    // A line of another component in the tray tip (empty: none), kept under
+    // its owner's name and shown in the owners' order.
+    void SetTrayNote(const std::string& owner, std::string note);
 
     // Tray icon, from the device threads through the bridge.
     void SetTrayIcon(int iconId);
@@ -208,6 +215,7 @@ private slots:
                              const QStringList& invalidated);
 
 private:
+    void closeDialogs(bool all);
     void registerSessionNotifications();
     void OnInitDone();
     // The drawn keyboard, profile marks and lighting after the image changed.
@@ -260,6 +268,7 @@ private:
     bool accessMessageShown_ = false;
     bool quit_ = false;
     SessionLockRecord session_;
+    std::map<std::string, std::string> trayNotes_;
 };
 
 } // namespace kw::gui

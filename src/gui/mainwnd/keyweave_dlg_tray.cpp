@@ -47,6 +47,9 @@ void CKeyweaveDlg::prepareTrayMenu(QMenu& menu) {
     const int index = context_.language.CurrentLanguageIndex();
     for (QAction* action : menu.actions()) {
         const int id = action->data().toInt();
+        if (id == 0) {
+            continue; // another component's item, which texts itself
+        }
         const std::string_view key = id == app::kCommandOpen        ? text_keys::MENU_11
                                      : id == app::kCommandAbout     ? text_keys::MENU_22
                                      : id == app::kCommandAutostart ? text_keys::MENU_AUTOSTART
@@ -78,7 +81,17 @@ void CKeyweaveDlg::updateTrayTooltip() {
     if (accessDenied_) {
         tip += "\n" + context_.language.text(text_keys::KEYBOARD_ACCESS_TRAY);
     }
+    for (const auto& [owner, note] : trayNotes_) {
+        if (!note.empty()) {
+            tip += "\n" + note;
+        }
+    }
     tray_.SetTooltip(QString::fromStdString(tip));
+}
+
+void CKeyweaveDlg::SetTrayNote(const std::string& owner, std::string note) {
+    trayNotes_[owner] = std::move(note);
+    updateTrayTooltip();
 }
 
 void CKeyweaveDlg::OnAccessDenied(const std::string& deniedPath) {

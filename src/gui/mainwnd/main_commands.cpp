@@ -427,6 +427,14 @@ int CMainCommands::MarkProfileButtons() {
     return kw::MarkProfileButtons(steps);
 }
 
+void CMainCommands::ShowSwitchedProfile(int profile) {
+    if (hooks_.showProfileLighting) {
+        hooks_.showProfileLighting(profile);
+    }
+    markOnly(kProfileButtons, profile);
+    keys_.RedrawKeyButtons();
+}
+
 int CMainCommands::RestoreDefaults() {
     std::string question = context_.language.text(text_keys::MAIN_PROMPT_DEFAULT);
     if (context_.modified.isSet()) {
@@ -534,6 +542,9 @@ std::unique_ptr<QMenu> CMainCommands::ButtonMenu() {
                 action->setChecked(hooks_.autostartEnabled && hooks_.autostartEnabled());
             }
         }
+    }
+    if (hooks_.extendButtonMenu) {
+        hooks_.extendButtonMenu(*menu);
     }
     return menu;
 }

@@ -58,6 +58,9 @@ struct MainCommandHooks {
     std::function<bool()> autostartEnabled;
     std::function<void()> toggleAutostart;
     std::function<void(int languageIndex)> setLanguage;
+    // Other components' items at the end of the button menu; they handle
+    // their own clicks.
+    std::function<void(QMenu& menu)> extendButtonMenu;
 };
 
 class CMainCommands : public QObject {
@@ -87,6 +90,9 @@ public:
 
     int SelectProfileButton(int n);
     int MarkProfileButtons();
+    // The keyboard was switched to `profile` without a click (the automatic
+    // profiles): the same marks, lighting and keys as a profile button's.
+    void ShowSwitchedProfile(int profile);
     int RestoreDefaults();
     void SetReportRate(int rate);
     // Marks the keyboard's report-rate choice without writing it.

@@ -23,7 +23,7 @@ CMainWindowParts::CMainWindowParts(CKeyweaveDlg& window)
                                         manager_->Refresh();
                                     }
                                 },
-                                [this] { commands_->Apply(); }}) {
+                                [this] { return commands_->Apply(); }}) {
     SyncContext& sync = window.Sync();
     MainWindowContext& context = window.Context();
     editor_ = std::make_unique<CCompositeEditorOpener>(CompositeEditorDependencies{
@@ -172,6 +172,8 @@ void CMainWindowParts::OpenFirmwareUpdate() {
     if (!dialog.Initialise()) {
         return;
     }
+    // Its keyboard leaves for boot mode on purpose: what it then says must stay readable.
+    dialog.setProperty(CKeyweaveDlg::kOutlivesKeyboard, true);
     runModal(dialog);
 }
 

@@ -95,7 +95,7 @@ protected:
                         [this](int id) { colouredKeys.push_back(id); }, nullptr}};
     ProfileSwitcher switcher{context,
                              {[this] { return editor.keyEditorOpen(); }, nullptr, nullptr,
-                              [this] { mainCommands.Apply(); }}};
+                              [this] { return mainCommands.Apply(); }}};
     std::vector<QUrl> urls;
     bool autostart = false;
     std::vector<int> languagesChosen;
@@ -117,7 +117,7 @@ protected:
          [this](int rate) { return lighting.SetReportRate(rate); }, nullptr, nullptr, nullptr,
          nullptr, nullptr, [this](const QUrl& url) { urls.push_back(url); }, nullptr, nullptr,
          nullptr, [this] { return autostart; }, [this] { autostart = !autostart; },
-         [this](int index) { languagesChosen.push_back(index); }},
+         [this](int index) { languagesChosen.push_back(index); }, nullptr},
         QStringLiteral("v1.0")};
 };
 

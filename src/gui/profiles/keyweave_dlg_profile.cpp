@@ -95,6 +95,7 @@ bool CKeyweave_DlgProfile::Initialise() {
     list_->setShowGrid(true);
     list_->setTextElideMode(Qt::ElideMiddle);
     controls_[kList] = list_;
+    connect(list_, &QTableWidget::itemSelectionChanged, this, [this] { showDeletable(); });
     connect(list_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (refreshing_ || item->column() != 0) {
             return;
@@ -153,15 +154,21 @@ void CKeyweave_DlgProfile::Refresh() {
         auto* name = new QTableWidgetItem(qs(columns.name));
         auto* folder = new QTableWidgetItem(qs(columns.folder));
         // The whole path, for a folder too long for its column.
-        folder->setToolTip(qs(model.rows()[static_cast<std::size_t>(row)].string()));
+        folder->setToolTip(app::qtPath(model.rows()[static_cast<std::size_t>(row)]));
         list_->setItem(row, 1, name);
         list_->setItem(row, 2, folder);
     }
     if (selected >= 0 && selected < model.rowCount()) {
         list_->selectRow(selected);
     }
+    showDeletable();
     Control(kApply)->setEnabled(model.unappliedChanges());
     refreshing_ = false;
+}
+
+void CKeyweave_DlgProfile::showDeletable() {
+    const bool selected = !list_->selectedItems().isEmpty();
+    Control(kDelete)->setEnabled(selected && deps_.model.CanDelete(list_->currentRow()));
 }
 
 void CKeyweave_DlgProfile::New() {

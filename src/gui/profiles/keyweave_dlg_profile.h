@@ -63,6 +63,8 @@ public:
 
 private:
     CPngButton& addButton(int id, std::string_view key, const std::array<QImage, 3>& faces);
+    // Delete follows the selection: only a file row can go.
+    void showDeletable();
 
     ProfileDialogDependencies deps_;
     FatalExit fatalExit_;

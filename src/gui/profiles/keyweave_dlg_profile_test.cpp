@@ -109,6 +109,33 @@ TEST_F(ProfileDialogTest, NewIntoAPlaceThatCannotBeWrittenSaysSoAndAddsNothing) 
     EXPECT_EQ(prompter.messages[0], language.text("PROFILE_NEW_FAILED"));
 }
 
+TEST_F(ProfileDialogTest, DeleteWorksOnFileRowsOnlyAndNeverMovesTheMark) {
+    const auto notes = dir / "notes.fwc";
+    std::ofstream(notes) << "not a profile";
+    const int before = keyboardProfile();
+    files.answers = {notes, notes};
+    openManager([&](CKeyweave_DlgProfile& d) {
+        click(d.Control(kLoad));
+        click(d.Control(kLoad));
+        EXPECT_FALSE(d.Control(kDelete)->isEnabled()) << "nothing selected";
+        for (int row = 0; row < 3; ++row) {
+            d.List().selectRow(row);
+            EXPECT_FALSE(d.Control(kDelete)->isEnabled()) << row;
+            // Even asked directly, the keyboard's rows stay.
+            d.Delete();
+            EXPECT_EQ(d.List().rowCount(), 5) << row;
+        }
+        d.List().selectRow(3);
+        ASSERT_TRUE(d.Control(kDelete)->isEnabled());
+        click(d.Control(kDelete));
+        EXPECT_EQ(d.List().rowCount(), 4);
+        EXPECT_EQ(d.List().item(before, 0)->checkState(), Qt::Checked);
+        click(d.Control(kOk));
+    });
+    EXPECT_EQ(keyboardProfile(), before);
+    EXPECT_EQ(stored("PROFILE00"), "4");
+}
+
 TEST_F(ProfileDialogTest, CancelWritesNothingAndOkApplies) {
     const auto garbage = dir / "notes.fwc";
     std::ofstream(garbage) << "not a profile";

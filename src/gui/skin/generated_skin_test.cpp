@@ -73,6 +73,8 @@ std::vector<WindowSkin> windows() {
          strings(kProfilePictures)},
         {kUpdateSkinFile, strings(kUpdateImageButtonKeys), strings(kUpdateControlKeys),
          strings(kUpdatePictures)},
+        {kAutoProfileSkinFile, strings(kAutoProfileImageButtonKeys),
+         strings(kAutoProfileControlKeys), strings(kAutoProfilePictures)},
     };
 }
 
@@ -223,7 +225,8 @@ TEST(GeneratedSkinPictures, EveryPictureHasADoubleSizeOneBesideIt) {
 TEST(GeneratedSkinPictures, DoubleSizeMasksGiveTheSameShape) {
     kw::gui::testing::application();
     std::vector<std::filesystem::path> masks = {skinsFolder() / "logo_mask.bmp"};
-    for (const auto file : {kMainSkinFile, kCompositeSkinFile, kProfileSkinFile, kUpdateSkinFile}) {
+    for (const auto file : {kMainSkinFile, kCompositeSkinFile, kProfileSkinFile, kUpdateSkinFile,
+                            kAutoProfileSkinFile}) {
         masks.push_back(SkinLayout::load(skinsFolder() / std::string(file)).maskFile());
     }
     for (const std::filesystem::path& mask : masks) {
