@@ -6,6 +6,7 @@
 #include "gui/autoprofile/auto_profiles.h"
 #include "gui/autoprofile/keyweave_dlg_auto_profile.h"
 #include "gui/mainwnd/simulated_window_test_fixture.h"
+#include "gui/skin/readable_texts_for_test.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <future>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -328,6 +330,25 @@ TEST_F(AutoProfilesTest, ALostSourceIsSaidInTheDialog) {
         dialog.accept();
     });
     autoProfiles->OpenDialog();
+}
+
+// As every window: each text fits its place and each captionless control has
+// a tip, in both languages.
+TEST_F(AutoProfilesTest, TheDialogReadsWellInBothLanguages) {
+    start();
+    for (const int index : {0, 1}) {
+        window.SetLanguage(index);
+        bool opened = false;
+        autoProfiles->SetWhileDialogOpen([&](CKeyweave_DlgAutoProfile& dialog) {
+            opened = true;
+            EXPECT_THAT(testing::OverflowingTexts(dialog), ::testing::IsEmpty()) << index;
+            EXPECT_THAT(testing::ControlsWithoutTips(dialog), ::testing::IsEmpty()) << index;
+            dialog.reject();
+        });
+        autoProfiles->OpenDialog();
+        EXPECT_TRUE(opened);
+    }
+    window.SetLanguage(0);
 }
 
 } // namespace
